@@ -13,9 +13,10 @@
 // double gives the nearest double (a subnormal or a signed zero) without complaint.
 double StrToFloat(std::string_view text, const TFormatSettings& settings);
 
-// Fixed-point text for the formats "0", "0.0", "0.00", ... (a "0", then optionally the
-// separator and N zeros for N decimals). Rounds the exact binary value half away from
-// zero, and writes no minus sign before a value that rounds to zero.
+// Fixed-point text for the formats "0", "0.0", "0.00", ... (a "0", then optionally a "."
+// and one zero per decimal). The "." of the format stands for settings.DecimalSeparator,
+// which the text carries. Rounds the exact binary value half away from zero, and writes
+// no minus sign before a value that rounds to zero.
 // NaN gives "NAN", the infinities "INF" and "-INF".
 // Throws Exception for a format of any other shape.
 std::string FormatFloat(std::string_view format, double value, const TFormatSettings& settings);
