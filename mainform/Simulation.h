@@ -35,7 +35,9 @@ struct TSimulation {
 
     // Advances the model one tick, moves the trace pixel and plots in white the segment
     // from the previous pixel to the new one, walked with `line`, into `picture`; pixels
-    // outside the picture are not drawn and cost nothing.
+    // outside the picture are not drawn and cost nothing. When a position or velocity is no
+    // longer finite, or the new pixel does not fit the pixel fields, returns Runaway and
+    // leaves the pixel fields and the picture as they were.
     TTickOutcome Tick(TQZ_ParaLine& line, TTraceRaster picture);
 };
 

@@ -14,6 +14,7 @@ public:
     explicit THighResTimer(const TPerformanceCounter& counter);
 
     void Reset();
+    // Seconds since the last Reset, in extended precision and not rounded to double.
     long double Elapsed();
 
     std::int64_t StartCount() const { return startCount_; }
