@@ -1,0 +1,37 @@
+#include "platform/ErrorBox.h"
+
+#include "platform/Exceptions.h"
+#include "platform/TApplicationEvents.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+TErrorBoxPresenter presenter;
+
+void ShowMessageBox(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+void ShowErrorBox(std::string_view message) {
+    const QString caption = QGuiApplication::applicationDisplayName();
+    const QString text = QString::fromStdString(ErrorBoxText(message));
+    // The box runs an event loop of its own, in which the idle handler must not run.
+    const TApplicationEvents::TSuspension idleHeldBack;
+    if (presenter) {
+        presenter(caption, text);
+    } else {
+        ShowMessageBox(caption, text);
+    }
+}
+
+TErrorBoxPresenter SetErrorBoxPresenter(TErrorBoxPresenter replacement) {
+    return std::exchange(presenter, std::move(replacement));
+}

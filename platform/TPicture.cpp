@@ -1,0 +1,21 @@
+#include "platform/TPicture.h"
+
+#include <new>
+
+TPicture::TPicture(int width, int height)
+    : image_(width, height, QImage::Format_RGB888), width_(image_.width()),
+      height_(image_.height()), bits_(image_.bits()), bytesPerLine_(image_.bytesPerLine()) {
+    // QImage gives a null image instead of failing; a picture asked for with a size must
+    // have its pixels.
+    if (image_.isNull() && width > 0 && height > 0) {
+        throw std::bad_alloc();
+    }
+}
+
+TColor TPicture::Pixel(int x, int y) const {
+    if (!Contains(x, y)) {
+        return clBlack;
+    }
+    const std::uint8_t* pixel = bits_ + y * bytesPerLine_ + 3 * static_cast<std::ptrdiff_t>(x);
+    return TColor{pixel[0]} | TColor{pixel[1]} << 8 | TColor{pixel[2]} << 16;
+}
