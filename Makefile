@@ -2,8 +2,9 @@
 #   make run    installs what is missing, builds the optimised program and starts it
 #   make test   installs what is missing, builds everything with warnings as errors, runs the tests
 #   make bench  builds the optimised program and runs the benchmarks
+#   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 
-.PHONY: run test bench setup clean
+.PHONY: run test bench setup clean fuzz fuzz-smoke
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +23,15 @@ bench: setup
 	cmake --preset release
 	cmake --build --preset release
 	./build/release/bench/orbilux_microbench
+
+# make fuzz runs each libFuzzer target for FUZZ_SECONDS; CI runs fuzz-smoke.
+FUZZ_SECONDS ?= 60
+
+fuzz: setup
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+fuzz-smoke: setup
+	bash scripts/fuzz.sh 10
 
 clean:
 	rm -rf build

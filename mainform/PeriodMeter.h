@@ -4,7 +4,7 @@
 
 // The mean real time between counted crossings of one run.
 struct TPeriodMeter {
-    double PeriodSum = 0;         // seconds over the counted crossings
+    double PeriodSum = 0;          // seconds over the counted crossings
     std::uint32_t PeriodCount = 0; // counted crossings
 
     void Restart();

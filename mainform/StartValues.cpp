@@ -1,5 +1,10 @@
 #include "mainform/StartValues.h"
 
+#include "platform/Exceptions.h"
+
+#include <cmath>
+#include <string>
+
 namespace {
 
 constexpr std::array<std::string_view, StartValueCount> Names = {
@@ -16,6 +21,19 @@ constexpr std::array<TBodyValues, 2> Bodies = {{
      TStartValue::CV2},
 }};
 
+// From 2^53 radians on, neighbouring doubles lie more than a radian apart, so a sine or a
+// cosine of such an angle carries no information.
+constexpr double LargestRadians = 0x1p53;
+
+// An angle in degrees, refused unless its radian measure lies within the model.
+double CheckedAngle(TStartValue value, double degrees) {
+    if (!(std::fabs(Oscillator::DegToRad(degrees)) < LargestRadians)) {
+        throw Exception(std::string(StartValueName(value)) +
+                        " is too large: an angle must lie within \u00B15.1e17 degrees");
+    }
+    return degrees;
+}
+
 } // namespace
 
 std::string_view StartValueName(TStartValue value) {
@@ -27,8 +45,8 @@ void ReadStartValues(TOscillatorModel& model, const std::function<double(TStartV
         const TBodyValues& values = Bodies[static_cast<std::size_t>(body)];
         model.A = read(values.A);
         model.B = read(values.B);
-        model.Phase = Oscillator::DegToRad(read(values.Phase));
-        model.Angle = read(values.Angle);
+        model.Phase = Oscillator::DegToRad(CheckedAngle(values.Phase, read(values.Phase)));
+        model.Angle = CheckedAngle(values.Angle, read(values.Angle));
         model.SetStartState(body);
         model.CX[body] = read(values.CX);
         model.CV[body] = read(values.CV);

@@ -1,0 +1,447 @@
+#include "mainform/TMainForm.h"
+
+#include "app/RenderCommand.h"
+#include "platform/ErrorBox.h"
+#include "platform/NumberConversion.h"
+#include "platform/TApplicationEvents.h"
+#include "platform/TImage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A counter of 100 ticks per second that moves only when the test says so.
+class TFakeCounter final : public TPerformanceCounter {
+public:
+    explicit TFakeCounter(std::int64_t frequency = 100) : frequency_(frequency) {}
+    std::int64_t Frequency() const override { return frequency_; }
+    std::int64_t Reading() const override { return now_ += step_; }
+    void AdvanceEveryReading(std::int64_t step) { step_ = step; }
+
+private:
+    std::int64_t frequency_;
+    mutable std::int64_t now_ = 1000;
+    std::int64_t step_ = 0;
+};
+
+struct TShownError {
+    QString Caption;
+    QString Text;
+};
+
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setApplicationDisplayName(QStringLiteral("Orbilux"));
+        previous_ = SetErrorBoxPresenter([this](const QString& caption, const QString& text) {
+            errors_.push_back({caption, text});
+        });
+        form_ = std::make_unique<TMainForm>(counter_, settings_);
+        form_->show();
+    }
+    void TearDown() override {
+        form_.reset();
+        SetErrorBoxPresenter(previous_);
+    }
+
+    TMainForm& Form() { return *form_; }
+    template <class Widget>
+    Widget* Find(const char* name) {
+        auto* widget = form_->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void Type(const char* box, const QString& text) {
+        QLineEdit* edit = Find<QLineEdit>(box);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void ClickRun() { QTest::mouseClick(Form().Button1, Qt::LeftButton); }
+    void ClickStop() { QTest::mouseClick(Form().Button2, Qt::LeftButton); }
+    // One idle event as the application raises it; returns the Done flag it was left with.
+    bool Idle() {
+        bool done = true;
+        Form().ApplicationEvents1->OnIdle(done);
+        return done;
+    }
+    // One event of the 50 ms timer, without waiting for it.
+    void Refresh() { ASSERT_TRUE(QMetaObject::invokeMethod(Form().Timer1, "timeout")); }
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            Idle();
+        }
+    }
+    QString Format(const char* format, double value) const {
+        return QString::fromStdString(FormatFloat(format, value, settings_));
+    }
+
+    TFakeCounter counter_;
+    TFormatSettings settings_;
+    std::vector<TShownError> errors_;
+    std::unique_ptr<TMainForm> form_;
+    TErrorBoxPresenter previous_;
+};
+
+bool IsWhite(const TPicture& picture, int x, int y) {
+    return picture.Pixel(x, y) == clWhite;
+}
+
+TEST_F(MainForm, StartsWithTheControlsOfItsDescription) {
+    EXPECT_EQ(Form().windowTitle(), "Orbilux");
+    EXPECT_EQ(Form().size(), QSize(730, 527));
+    EXPECT_EQ(Form().minimumSize(), QSize(730, 527));
+    struct TBox {
+        const char* Name;
+        QRect Geometry;
+        const char* Text;
+    };
+    for (const TBox& box : std::initializer_list<TBox>{
+             {"A1", {51, 37, 62, 21}, "300"},      {"B1", {51, 64, 62, 21}, "150"},
+             {"Phase1", {51, 91, 62, 21}, "0"},    {"Angle1", {51, 118, 62, 21}, "135"},
+             {"CX1", {51, 145, 62, 21}, "1"},      {"CV1", {51, 172, 62, 21}, "1"},
+             {"A2", {119, 37, 62, 21}, "100"},     {"B2", {119, 64, 62, 21}, "50"},
+             {"Phase2", {119, 91, 62, 21}, "0"},   {"Angle2", {119, 118, 62, 21}, "45"},
+             {"CX2", {119, 145, 62, 21}, "16.05"}, {"CV2", {119, 172, 62, 21}, "1"},
+             {"dX1", {51, 37, 62, 21}, ""},        {"dX2", {119, 37, 62, 21}, ""},
+             {"dY1", {51, 64, 62, 21}, ""},        {"dY2", {119, 64, 62, 21}, ""},
+             {"dVX1", {51, 91, 62, 21}, ""},       {"dVX2", {119, 91, 62, 21}, ""},
+             {"dVY1", {51, 118, 62, 21}, ""},      {"dVY2", {119, 118, 62, 21}, ""},
+             {"dT", {51, 145, 62, 21}, ""},        {"ddT", {51, 172, 62, 21}, ""},
+         }) {
+        QLineEdit* edit = Find<QLineEdit>(box.Name);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->geometry(), box.Geometry) << box.Name;
+        EXPECT_EQ(edit->text(), box.Text) << box.Name;
+        EXPECT_FALSE(edit->isReadOnly()) << box.Name;
+    }
+    EXPECT_EQ(Find<QGroupBox>("GroupBox1")->title(), "Inital Conditions");
+    EXPECT_EQ(Find<QGroupBox>("GroupBox2")->title(), "Operation");
+    EXPECT_EQ(Find<QGroupBox>("GroupBox3")->title(), "Running Values");
+    EXPECT_EQ(Find<QLabel>("Label13")->text(), "T");
+    EXPECT_EQ(Find<QLabel>("Label16")->text(), "dT");
+
+    EXPECT_EQ(Form().Button1->text(), "Run");
+    EXPECT_EQ(Form().Button2->text(), "Stop");
+    EXPECT_TRUE(Form().Button1->isEnabled());
+    EXPECT_FALSE(Form().Button2->isEnabled());
+    EXPECT_FALSE(Form().Button1->isDefault());
+    EXPECT_FALSE(Form().Button2->isDefault());
+    EXPECT_EQ(Form().ShowValues->text(), "ON");
+    EXPECT_FALSE(Form().ShowValues->isChecked());
+    EXPECT_EQ(Form().Timer1->interval(), 50);
+    EXPECT_TRUE(Form().Timer1->isActive());
+    EXPECT_EQ(Form().Image1->size(), QSize(800, 600));
+    EXPECT_TRUE(Form().Image1->Content().isNull()) << "blank before the first Run";
+}
+
+TEST_F(MainForm, PictureViewGrowsWithTheWindowKeepingItsMargins) {
+    EXPECT_EQ(Form().ScrollBox1->geometry(), QRect(207, 8, 517, 513));
+    Form().resize(1100, 700);
+    EXPECT_EQ(Form().ScrollBox1->geometry(), QRect(207, 8, 1100 - 207 - 6, 700 - 8 - 6));
+    EXPECT_EQ(Form().Image1->size(), QSize(800, 600));
+}
+
+TEST_F(MainForm, TabVisitsTheBoxesColumnByColumnAndSkipsADisabledButton) {
+    QApplication::setActiveWindow(&Form());
+    const auto focusChain = [&] {
+        std::vector<QString> names;
+        Form().A1->setFocus();
+        for (int i = 0; i < 25; ++i) {
+            names.push_back(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        names.push_back(QApplication::focusWidget()->objectName());
+        return names;
+    };
+    const std::vector<QString> stopped = {
+        "A1",     "B1",   "Phase1", "Angle1",  "CX1",        "CV1", "A2",  "B2",  "Phase2",
+        "Angle2", "CX2",  "CV2",    "Button1", "dX1",        "dX2", "dY1", "dY2", "dT",
+        "dVX1",   "dVX2", "dVY2",   "dVY1",    "ShowValues", "ddT", "A1",  "B1"};
+    EXPECT_EQ(focusChain(), stopped);
+
+    ClickRun();
+    std::vector<QString> running = stopped;
+    running[12] = "Button2";
+    EXPECT_EQ(focusChain(), running);
+}
+
+TEST_F(MainForm, RunDrawsTheFirstSegmentFromTheStartPixel) {
+    ClickRun();
+    EXPECT_TRUE(Form().IsRunning());
+    EXPECT_FALSE(Form().Button1->isEnabled());
+    EXPECT_TRUE(Form().Button2->isEnabled());
+    EXPECT_EQ(Form().Simulation().PixX, 258);
+    EXPECT_EQ(Form().Simulation().PixY, 582);
+
+    EXPECT_FALSE(Idle()) << "a running tick asks for the next idle event at once";
+    EXPECT_EQ(Form().Simulation().OldPixX, 258);
+    EXPECT_EQ(Form().Simulation().OldPixY, 582);
+    EXPECT_EQ(Form().Simulation().PixX, 253);
+    EXPECT_EQ(Form().Simulation().PixY, 579);
+    const TPicture& picture = *Form().TracePicture();
+    // x-major walk from (258, 582) to (253, 579): 6 points.
+    for (auto [x, y] : std::initializer_list<std::pair<int, int>>{
+             {258, 582}, {257, 581}, {256, 581}, {255, 580}, {254, 580}, {253, 579}}) {
+        EXPECT_TRUE(IsWhite(picture, x, y)) << x << "," << y;
+    }
+    EXPECT_FALSE(IsWhite(picture, 258, 579));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainForm, TracesTheSamePictureAsTheRenderer) {
+    constexpr int TickCount = 5000;
+    ClickRun();
+    Ticks(TickCount);
+
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("trace.png");
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RenderMain({"--ticks", std::to_string(TickCount), "--png", file.toStdString(), "300",
+                          "150", "0", "135", "1", "1", "100", "50", "0", "45", "16.05", "1"},
+                         out, err),
+              0)
+        << err.str();
+    const QImage rendered(file);
+    const QImage& window = Form().TracePicture()->Image();
+    ASSERT_EQ(rendered.size(), window.size());
+    EXPECT_EQ(rendered.convertToFormat(QImage::Format_RGB32),
+              window.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(MainForm, RefreshCopiesThePictureOnlyWhileRunning) {
+    Refresh();
+    EXPECT_TRUE(Form().Image1->Content().isNull());
+    ClickRun();
+    Ticks(10);
+    Refresh();
+    EXPECT_EQ(Form().Image1->Content().convertToFormat(QImage::Format_RGB32),
+              Form().TracePicture()->Image().convertToFormat(QImage::Format_RGB32));
+    ClickStop();
+    const QImage shown = Form().Image1->Content();
+    Ticks(10);
+    Refresh();
+    EXPECT_EQ(Form().Image1->Content(), shown) << "after Stop the last copy stays";
+}
+
+TEST_F(MainForm, StopKeepsTheModelAndTheIdleEventSleeps) {
+    EXPECT_TRUE(Idle()) << "stopped: the application may sleep";
+    ClickRun();
+    Ticks(3);
+    ClickStop();
+    EXPECT_FALSE(Form().IsRunning());
+    EXPECT_TRUE(Form().Button1->isEnabled());
+    EXPECT_FALSE(Form().Button2->isEnabled());
+    const double x = Form().Simulation().Model.X[0];
+    const double t = Form().Simulation().Model.T;
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(Form().Simulation().Model.X[0], x);
+    EXPECT_EQ(Form().Simulation().Model.T, t);
+}
+
+TEST_F(MainForm, BadAngle1EndsRunAfterTheValuesBeforeIt) {
+    ClickRun();
+    Ticks(20);
+    ClickStop();
+    const QImage before = Form().TracePicture()->Image().copy();
+    Type("A1", "310");
+    Type("Angle1", "abc");
+    ClickRun();
+
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_EQ(errors_[0].Caption, "Orbilux");
+    EXPECT_EQ(errors_[0].Text, "'abc' is not a valid floating point value.");
+    const TOscillatorModel& model = Form().Simulation().Model;
+    EXPECT_EQ(model.A, 310);
+    EXPECT_EQ(model.B, 150);
+    EXPECT_EQ(model.Phase, 0);
+    EXPECT_NE(model.T, 0) << "Run ended before it reset the time";
+    EXPECT_FALSE(Form().IsRunning());
+    EXPECT_TRUE(Form().Button1->isEnabled());
+    EXPECT_FALSE(Form().Button2->isEnabled());
+    EXPECT_EQ(Form().TracePicture()->Image(), before) << "the picture is not cleared";
+
+    Type("Angle1", "135");
+    ClickRun();
+    EXPECT_TRUE(Form().IsRunning()) << "the window stays usable";
+    EXPECT_EQ(errors_.size(), 1U);
+}
+
+TEST_F(MainForm, BadCV2HasReadEverythingBeforeIt) {
+    Type("CV2", "");
+    ClickRun();
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_EQ(errors_[0].Text, "'' is not a valid floating point value.");
+    const TOscillatorModel& model = Form().Simulation().Model;
+    EXPECT_EQ(model.CX[0], 1);
+    EXPECT_EQ(model.CV[0], 1);
+    EXPECT_EQ(model.CX[1], 16.05);
+    EXPECT_EQ(model.A, 100);
+    EXPECT_EQ(model.Angle, 45);
+    EXPECT_NEAR(model.X[1], 70.711, 5e-4);
+    EXPECT_NEAR(model.Y[0], 212.132, 5e-4);
+    EXPECT_FALSE(Form().IsRunning());
+    EXPECT_FALSE(Form().Button2->isEnabled());
+}
+
+TEST_F(MainForm, HugeNumberReportsOverflowAndDoesNotStart) {
+    Type("B2", "1e400");
+    ClickRun();
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_EQ(errors_[0].Text, "Floating point overflow.");
+    EXPECT_FALSE(Form().IsRunning());
+}
+
+TEST_F(MainForm, ShowsTheRunningValuesOnlyWhileTicked) {
+    ClickRun();
+    Ticks(5);
+    for (const char* box : {"dX1", "dX2", "dY1", "dY2", "dVX1", "dVX2", "dVY1", "dVY2", "dT"}) {
+        EXPECT_EQ(Find<QLineEdit>(box)->text(), "") << box;
+    }
+    QTest::mouseClick(Form().ShowValues, Qt::LeftButton);
+    ASSERT_TRUE(Form().ShowValues->isChecked());
+    Idle();
+    const TOscillatorModel& model = Form().Simulation().Model;
+    EXPECT_EQ(Form().dX1->text(), Format("0.00", model.X[0]));
+    EXPECT_EQ(Form().dX2->text(), Format("0.00", model.X[1]));
+    EXPECT_EQ(Form().dY1->text(), Format("0.00", model.Y[0]));
+    EXPECT_EQ(Form().dY2->text(), Format("0.00", model.Y[1]));
+    EXPECT_EQ(Form().dVX1->text(), Format("0.00", model.VX[0]));
+    EXPECT_EQ(Form().dVX2->text(), Format("0.00", model.VX[1]));
+    EXPECT_EQ(Form().dVY1->text(), Format("0.00", model.VY[0]));
+    EXPECT_EQ(Form().dVY2->text(), Format("0.00", model.VY[1]));
+    EXPECT_EQ(Form().dT->text(), Format("0.000", model.T));
+    EXPECT_EQ(Form().dT->text(), "0.188") << "six ticks of pi/100";
+
+    QTest::mouseClick(Form().ShowValues, Qt::LeftButton);
+    const QString frozen = Form().dX1->text();
+    Ticks(5);
+    EXPECT_EQ(Form().dX1->text(), frozen);
+}
+
+TEST_F(MainForm, MeasuresTheMeanPeriodAtEveryCountedCrossing) {
+    counter_.AdvanceEveryReading(7); // 0.07 s between any two readings
+    ClickRun();
+    int ticks = 0;
+    while (Form().PeriodMeter().PeriodCount < 3 && ticks < 10000) {
+        Idle();
+        ++ticks;
+    }
+    ASSERT_EQ(Form().PeriodMeter().PeriodCount, 3U);
+    EXPECT_EQ(Form().ddT->text(), "0.070000");
+    EXPECT_EQ(Form().ddT->text(), Format("0.000000", Form().PeriodMeter().PeriodSum /
+                                                         Form().PeriodMeter().PeriodCount));
+
+    ClickStop();
+    ClickRun();
+    EXPECT_EQ(Form().PeriodMeter().PeriodCount, 0U);
+    EXPECT_EQ(Form().ddT->text(), "0.070000") << "kept until the new run counts";
+}
+
+TEST_F(MainForm, AnUpwardTraceIsNeverCounted) {
+    // Body #1 alone with a negative B turns anticlockwise on the picture.
+    Type("B1", "-150");
+    Type("Angle1", "0");
+    Type("A2", "0");
+    Type("B2", "0");
+    ClickRun();
+    Ticks(2000);
+    EXPECT_EQ(Form().PeriodMeter().PeriodCount, 0U);
+    EXPECT_EQ(Form().ddT->text(), "");
+}
+
+TEST(MainFormCounter, WithoutACounterEveryPeriodIsZero) {
+    TFakeCounter none(0);
+    TMainForm form(none, TFormatSettings{});
+    form.show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    bool done = true;
+    for (int i = 0; i < 10000 && form.PeriodMeter().PeriodCount == 0; ++i) {
+        form.ApplicationEvents1->OnIdle(done);
+    }
+    EXPECT_EQ(form.ddT->text(), "0.000000");
+}
+
+TEST(MainFormRegional, CommaSeparatorRejectsTheInitialCX2) {
+    std::vector<QString> errors;
+    const TErrorBoxPresenter previous =
+        SetErrorBoxPresenter([&](const QString&, const QString& text) { errors.push_back(text); });
+    TFakeCounter counter;
+    TMainForm form(counter, TFormatSettings{","});
+    form.show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0], "'16.05' is not a valid floating point value.");
+    EXPECT_EQ(form.Simulation().Model.CV[0], 1) << "everything before CX2 was read";
+    EXPECT_FALSE(form.IsRunning());
+
+    form.CX2->setText("16,05");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(form.IsRunning());
+    EXPECT_EQ(form.Simulation().Model.CX[1], 16.05);
+    form.ShowValues->setChecked(true);
+    bool done = true;
+    form.ApplicationEvents1->OnIdle(done);
+    EXPECT_TRUE(form.dT->text().contains(',')) << form.dT->text().toStdString();
+    SetErrorBoxPresenter(previous);
+}
+
+TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
+    Type("CX1", "-1");
+    ClickRun();
+    int ticks = 0;
+    while (Form().IsRunning() && ticks < 100000) {
+        Idle();
+        ++ticks;
+    }
+    EXPECT_FALSE(Form().IsRunning());
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_TRUE(errors_[0].Text.startsWith("The motion has run away"))
+        << errors_[0].Text.toStdString();
+    EXPECT_TRUE(Form().Button1->isEnabled());
+    EXPECT_FALSE(Form().Button2->isEnabled());
+    Ticks(10);
+    EXPECT_EQ(errors_.size(), 1U) << "one box for the run";
+
+    Type("CX1", "1");
+    ClickRun();
+    Ticks(10);
+    EXPECT_TRUE(Form().IsRunning()) << "a new Run works";
+}
+
+TEST_F(MainForm, StartValuesBeyondThePixelRangeDoNotStart) {
+    Type("A1", "1e300");
+    ClickRun();
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_FALSE(Form().IsRunning());
+}
+
+TEST_F(MainForm, ClosingWhileRunningReleasesEverythingAndTicksNoMore) {
+    ClickRun();
+    Ticks(3);
+    Form().close();
+    EXPECT_FALSE(Form().IsRunning());
+    EXPECT_EQ(Form().TracePicture(), nullptr);
+    EXPECT_TRUE(Idle());
+    Refresh();
+    EXPECT_TRUE(errors_.empty());
+}
+
+} // namespace
