@@ -182,6 +182,19 @@ TEST_F(MainForm, TabVisitsTheBoxesColumnByColumnAndSkipsADisabledButton) {
     EXPECT_EQ(focusChain(), running);
 }
 
+TEST_F(MainForm, EnterAndEscapePressNoButton) {
+    QApplication::setActiveWindow(&Form());
+    Form().CV2->setFocus();
+    QTest::keyClick(Form().CV2, Qt::Key_Return);
+    QTest::keyClick(Form().CV2, Qt::Key_Escape);
+    EXPECT_FALSE(Form().IsRunning());
+    ClickRun();
+    QTest::keyClick(Form().CV2, Qt::Key_Return);
+    QTest::keyClick(Form().CV2, Qt::Key_Escape);
+    EXPECT_TRUE(Form().IsRunning());
+    EXPECT_TRUE(Form().isVisible());
+}
+
 TEST_F(MainForm, RunDrawsTheFirstSegmentFromTheStartPixel) {
     ClickRun();
     EXPECT_TRUE(Form().IsRunning());

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// The program's life: gives the application its title, creates the main window, shows it
+// and runs the event loop until the window is closed. An error that escapes any of this
+// is shown in the error box (an Exception with its message, anything else with an empty
+// one) and ends the program normally. Returns the exit status, always 0.
+int RunApplication(const QString& title,
+                   const std::function<std::unique_ptr<QWidget>()>& createMainWindow);
