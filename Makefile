@@ -2,9 +2,10 @@
 #   make run    installs what is missing, builds the optimised program and starts it
 #   make test   installs what is missing, builds everything with warnings as errors, runs the tests
 #   make bench  builds the optimised program and runs the benchmarks
+#   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 
-.PHONY: run test bench setup clean fuzz fuzz-smoke
+.PHONY: run test test-sanitize bench setup clean fuzz fuzz-smoke
 
 setup:
 	@bash scripts/setup.sh
@@ -18,6 +19,11 @@ test: setup
 	cmake --preset dev
 	cmake --build --preset dev
 	ctest --preset dev
+
+test-sanitize: setup
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
 
 bench: setup
 	cmake --preset release

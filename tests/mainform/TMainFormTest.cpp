@@ -417,26 +417,49 @@ TEST(MainFormRegional, CommaSeparatorRejectsTheInitialCX2) {
 }
 
 TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
-    Type("CX1", "-1");
-    ClickRun();
-    int ticks = 0;
-    while (Form().IsRunning() && ticks < 100000) {
-        Idle();
-        ++ticks;
-    }
-    EXPECT_FALSE(Form().IsRunning());
-    ASSERT_EQ(errors_.size(), 1U);
-    EXPECT_TRUE(errors_[0].Text.startsWith("The motion has run away"))
-        << errors_[0].Text.toStdString();
-    EXPECT_TRUE(Form().Button1->isEnabled());
-    EXPECT_FALSE(Form().Button2->isEnabled());
-    Ticks(10);
-    EXPECT_EQ(errors_.size(), 1U) << "one box for the run";
+    struct TRunaway {
+        const char* What;
+        std::vector<std::pair<const char*, const char*>> Values;
+    };
+    const std::vector<TRunaway> runaways = {
+        {"negative stiffness", {{"CX1", "-1"}}},
+        {"stiffness beyond what the step can follow", {{"CX2", "4100"}}},
+        {"no spring, no friction, fast", {{"B1", "1e9"}, {"CX1", "0"}, {"CV1", "0"}}},
+        {"friction that pushes", {{"CX1", "0"}, {"CV1", "-1e6"}}},
+        {"near the limit of a double", {{"A1", "1e300"}, {"B1", "1e-300"}, {"CX1", "1e300"}}},
+    };
+    for (const TRunaway& runaway : runaways) {
+        SCOPED_TRACE(runaway.What);
+        errors_.clear();
+        std::vector<QString> initialTexts;
+        for (auto [box, text] : runaway.Values) {
+            initialTexts.push_back(Find<QLineEdit>(box)->text());
+            Type(box, QString::fromLatin1(text));
+        }
+        ClickRun();
+        int ticks = 0;
+        while (Form().IsRunning() && ticks < 100000) {
+            Idle();
+            ++ticks;
+        }
+        EXPECT_FALSE(Form().IsRunning());
+        ASSERT_EQ(errors_.size(), 1U);
+        EXPECT_TRUE(errors_[0].Text.startsWith("The motion has run away") ||
+                    errors_[0].Text.startsWith("The start values put the trace beyond"))
+            << errors_[0].Text.toStdString();
+        EXPECT_TRUE(Form().Button1->isEnabled());
+        EXPECT_FALSE(Form().Button2->isEnabled());
+        Ticks(10);
+        EXPECT_EQ(errors_.size(), 1U) << "one box for the run";
 
-    Type("CX1", "1");
-    ClickRun();
-    Ticks(10);
-    EXPECT_TRUE(Form().IsRunning()) << "a new Run works";
+        for (std::size_t i = 0; i < runaway.Values.size(); ++i) {
+            Find<QLineEdit>(runaway.Values[i].first)->setText(initialTexts[i]);
+        }
+        ClickRun();
+        Ticks(10);
+        EXPECT_TRUE(Form().IsRunning()) << "a new Run works";
+        ClickStop();
+    }
 }
 
 TEST_F(MainForm, StartValuesBeyondThePixelRangeDoNotStart) {
