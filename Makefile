@@ -12,7 +12,7 @@ setup:
 
 run: setup
 	cmake --preset release
-	cmake --build --preset release
+	cmake --build --preset release --target orbilux orbilux-render
 	./build/release/app/orbilux
 
 test: setup
