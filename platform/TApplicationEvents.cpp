@@ -16,8 +16,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long one timer firing may go on raising the idle event; an event that is posted
-// meanwhile waits at most this long (plus the handler's last call).
-constexpr auto slice = std::chrono::milliseconds(1);
+// meanwhile waits at most this long (plus at most one batch of calls, below).
+constexpr auto slice = std::chrono::microseconds(1000); // so that slice / 64 is not 0
+
+// Reading the clock costs about as much as a short handler, so within a slice it is read
+// once per batch of calls. A batch doubles while it takes under a 64th of the slice and
+// halves when it takes over a 16th, and holds at most maxBatch calls: a slice overruns by
+// at most one batch, a 16th of a slice or maxBatch calls of a handler that has just become
+// slow.
+constexpr int maxBatch = 256;
 
 int suspensions = 0;
 std::vector<TApplicationEvents*> instances;
@@ -74,16 +81,29 @@ void TApplicationEvents::timerEvent(QTimerEvent* event) {
     }
     // The handler may delete this object, the window that owns it with it.
     const QPointer<TApplicationEvents> alive(this);
-    const Clock::time_point sliceEnd = Clock::now() + slice;
+    Clock::time_point now = Clock::now();
+    const Clock::time_point sliceEnd = now + slice;
     raising_ = true;
-    bool done;
+    bool done = true;
     do {
-        done = true;
-        Guarded([this, &done] { OnIdle(done); });
-        if (alive.isNull()) {
-            return;
+        const Clock::time_point batchStart = now;
+        for (int call = 0; call < batch_; ++call) {
+            done = true;
+            Guarded([this, &done] { OnIdle(done); });
+            if (alive.isNull()) {
+                return;
+            }
+            if (done || !OnIdle) {
+                break;
+            }
         }
-    } while (!done && OnIdle && Clock::now() < sliceEnd);
+        now = Clock::now();
+        if (now - batchStart < slice / 64 && batch_ < maxBatch) {
+            batch_ *= 2;
+        } else if (now - batchStart > slice / 16 && batch_ > 1) {
+            batch_ /= 2;
+        }
+    } while (!done && OnIdle && now < sliceEnd);
     raising_ = false;
     // A modal loop inside the handler may have stopped the timer.
     if (done) {

@@ -17,7 +17,8 @@
 // filter starts it again when the next event arrives. One firing raises the event again
 // and again for as long as the handler sets done false, up to a slice of about a
 // millisecond: Qt offers no look at the queue, so the slice is what bounds how long an
-// event waits (one slice plus the handler's last call).
+// event waits (one slice plus at most a sixteenth of one, or a few hundred calls of a
+// handler that has just become slow).
 //
 // Because any event wakes the idle event, a handler that changes a widget on every call,
 // even with done left true, causes repaints and so is called again and again: the
@@ -57,4 +58,5 @@ private:
 
     QBasicTimer timer_;
     bool raising_ = false;
+    int batch_ = 1; // calls between two readings of the clock
 };

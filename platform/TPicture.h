@@ -29,14 +29,21 @@ public:
     int Height() const { return height_; }
 
     // A pixel outside the picture is not drawn; that is not an error.
+    //
+    // Fast in a loop, as Run's clear of all 480,000 pixels is: the bytes are written as
+    // char8_t, which unlike unsigned char may not alias this picture's fields, and the
+    // fields are read before the test, on every call; so the compiler keeps them in
+    // registers across the loop instead of reloading them after every byte.
     void SetPixel(int x, int y, TColor color) {
+        char8_t* const bits = reinterpret_cast<char8_t*>(bits_);
+        const std::ptrdiff_t bytesPerLine = bytesPerLine_;
         if (!Contains(x, y)) {
             return;
         }
-        std::uint8_t* pixel = bits_ + y * bytesPerLine_ + 3 * static_cast<std::ptrdiff_t>(x);
-        pixel[0] = static_cast<std::uint8_t>(color);
-        pixel[1] = static_cast<std::uint8_t>(color >> 8);
-        pixel[2] = static_cast<std::uint8_t>(color >> 16);
+        char8_t* pixel = bits + y * bytesPerLine + 3 * static_cast<std::ptrdiff_t>(x);
+        pixel[0] = static_cast<char8_t>(color);
+        pixel[1] = static_cast<char8_t>(color >> 8);
+        pixel[2] = static_cast<char8_t>(color >> 16);
     }
 
     // clBlack for a pixel outside the picture.
