@@ -3,15 +3,34 @@
 #include "platform/RunApplication.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include <memory>
+
+namespace {
+
+// Every size of the icon, so that the title bar, the task bar and the switcher each take
+// the one that fits instead of scaling a single picture.
+QIcon ApplicationIcon() {
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/orbilux/icons"));
+    for (const QString& file : icons.entryList(QDir::Files)) {
+        icon.addFile(icons.filePath(file));
+    }
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orbilux"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orbilux/orbilux.png")));
+    QApplication::setWindowIcon(ApplicationIcon());
+    // The name of the installed desktop entry, by which a Wayland task bar finds the
+    // program's icon and name.
+    QApplication::setDesktopFileName(QStringLiteral("org.orbilux.Orbilux"));
     static const TSystemCounter counter;
     return RunApplication(QStringLiteral("Orbilux"), [] {
         return std::make_unique<TMainForm>(counter, RegionalFormatSettings());
