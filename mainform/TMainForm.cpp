@@ -7,12 +7,15 @@
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -93,12 +96,25 @@ const std::array<TRunningValue, 9> RunningValues = {{
     {&TMainForm::dT, [](const TOscillatorModel& m) { return m.T; }, "0.000"},
 }};
 
+// A box that already shows the text is left alone, so that it is not repainted for nothing.
+// True when the text was written.
+bool ShowText(QLineEdit* box, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (box->text() == shown) {
+        return false;
+    }
+    box->setText(shown);
+    box->setCursorPosition(0); // a number too long for its box shows its leading digits
+    return true;
+}
+
 } // namespace
 
 TMainForm::TMainForm(const TPerformanceCounter& counter, TFormatSettings settings, QWidget* parent)
     : QWidget(parent), Counter(counter), FormatSettings(std::move(settings)) {
     CreateComponents();
     SetTabOrder();
+    WatchValueBoxes();
 }
 
 TMainForm::~TMainForm() = default;
@@ -254,6 +270,61 @@ void TMainForm::CreateComponents() {
          }) {
         widget->setObjectName(QString::fromLatin1(name));
     }
+
+    // What a screen reader says for each control. The labels on the window name a row or a
+    // column, never both, and the value boxes' names do not say what they show.
+    for (auto [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
+             {A1, "A, body 1"},
+             {B1, "B, body 1"},
+             {Phase1, "Phase, body 1"},
+             {Angle1, "Angle, body 1"},
+             {CX1, "CX, body 1"},
+             {CV1, "CV, body 1"},
+             {A2, "A, body 2"},
+             {B2, "B, body 2"},
+             {Phase2, "Phase, body 2"},
+             {Angle2, "Angle, body 2"},
+             {CX2, "CX, body 2"},
+             {CV2, "CV, body 2"},
+             {Button1, "Run"},
+             {Button2, "Stop"},
+             {ShowValues, "show running values"},
+             {dX1, "running value X, body 1"},
+             {dX2, "running value X, body 2"},
+             {dY1, "running value Y, body 1"},
+             {dY2, "running value Y, body 2"},
+             {dVX1, "running value VX, body 1"},
+             {dVX2, "running value VX, body 2"},
+             {dVY1, "running value VY, body 1"},
+             {dVY2, "running value VY, body 2"},
+             {dT, "simulated time"},
+             {ddT, "mean period"},
+             {ScrollBox1, "trace view"},
+             {Image1, "trace picture"},
+         }) {
+        widget->setAccessibleName(QString::fromLatin1(name));
+    }
+
+    // The trace view's context menu copies the trace picture itself, which holds every tick
+    // so far; the view's copy may lag it by up to a refresh, and after Stop for good. Until
+    // the view has shown a run there is nothing to copy, and the action is disabled.
+    auto* copyPicture = new QAction(QStringLiteral("Copy Picture"), this);
+    copyPicture->setObjectName(QStringLiteral("CopyPicture"));
+    const auto hasPicture = [this] { return Picture && !Image1->Content().isNull(); };
+    connect(copyPicture, &QAction::triggered, this, [this, hasPicture] {
+        Guarded([&] {
+            if (hasPicture()) {
+                // A deep copy: the ticks write into the picture's memory past copy-on-write.
+                QGuiApplication::clipboard()->setImage(Picture->Image().copy());
+            }
+        });
+    });
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this, copyPicture, hasPicture](const QPoint& at) {
+                copyPicture->setEnabled(hasPicture());
+                QMenu::exec({copyPicture}, Image1->mapToGlobal(at), nullptr, Image1);
+            });
 }
 
 void TMainForm::SetTabOrder() {
@@ -341,6 +412,7 @@ void TMainForm::StopRunning() {
     Running = false;
     Button2->setEnabled(false);
     Button1->setEnabled(true);
+    ShowPendingValues();
 }
 
 void TMainForm::ApplicationEvents1Idle(bool& Done) {
@@ -354,28 +426,77 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
                         "coordinates, and the run was stopped");
     }
     if (ShowValues->isChecked()) {
-        ShowRunningValues();
+        ValuesToShow = Sim.Model;
+        ValuesPending = true;
     }
     if (outcome == TTickOutcome::Crossed) {
-        const double mean = Period.Count(HRTimer->Elapsed());
+        MeanToShow = Period.Count(HRTimer->Elapsed());
         HRTimer->Reset();
-        ddT->setText(QString::fromStdString(FormatFloat("0.000000", mean, FormatSettings)));
+        MeanPending = true;
     }
     Done = false;
 }
 
-void TMainForm::ShowRunningValues() {
+// Writing a box costs microseconds and repainting the ten of them most of a millisecond,
+// while a tick costs a tenth of a microsecond; so the tick only notes what the boxes are to
+// show, and they are written at the display's pace: at each refresh, at Stop, when
+// ShowValues is unticked, and whenever a box is about to be painted all the same. Whenever a
+// box is painted it shows the latest tick's value, as if every tick had written it.
+void TMainForm::WatchValueBoxes() {
     for (const TRunningValue& value : RunningValues) {
-        (this->*value.Box)
-            ->setText(QString::fromStdString(
-                FormatFloat(value.Format, value.Value(Sim.Model), FormatSettings)));
+        (this->*value.Box)->installEventFilter(this);
     }
+    ddT->installEventFilter(this);
+    connect(ShowValues, &QCheckBox::toggled, this, [this](bool ticked) {
+        if (!ticked) {
+            Guarded([this] { ShowPendingValues(); });
+        }
+    });
+}
+
+void TMainForm::ShowPendingValues() {
+    if (ValuesPending) {
+        ValuesPending = false;
+        for (const TRunningValue& value : RunningValues) {
+            BoxesToPaint =
+                ShowText(this->*value.Box,
+                         FormatFloat(value.Format, value.Value(ValuesToShow), FormatSettings)) ||
+                BoxesToPaint;
+        }
+    }
+    if (MeanPending) {
+        MeanPending = false;
+        BoxesToPaint =
+            ShowText(ddT, FormatFloat("0.000000", MeanToShow, FormatSettings)) || BoxesToPaint;
+    }
+}
+
+// Each pass of painting starts here. Boxes written since the last pass are painted in this
+// one, and ticks may have come in between: they get the latest values first. Otherwise
+// the boxes are left alone, so that a repaint of, say, a pressed button does not take
+// them along.
+bool TMainForm::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && BoxesToPaint) {
+        Guarded([this] { ShowPendingValues(); });
+        BoxesToPaint = false;
+    }
+    return QWidget::event(event);
+}
+
+// A box painted when its values are pending (after an expose, say) is written first; the
+// others, written with it, are painted in the next pass.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        Guarded([this] { ShowPendingValues(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::Timer1Timer() {
     if (!Running) {
         return;
     }
+    ShowPendingValues(); // painted in the same pass as the copy
     Image1->Draw(0, 0, *Picture);
 }
 

@@ -96,6 +96,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The value boxes are written at the display's pace: see WatchValueBoxes.
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The handlers; each is called through the guard that shows an escaping error.
@@ -110,7 +113,8 @@ private:
     void SetTabOrder();
     double ReadStartValue(TStartValue value) const;
     QLineEdit* StartValueBox(TStartValue value) const;
-    void ShowRunningValues();
+    void WatchValueBoxes();
+    void ShowPendingValues();
     void StopRunning();
 
     const TPerformanceCounter& Counter;
@@ -122,5 +126,12 @@ private:
     std::unique_ptr<TQZ_ParaLine> Line;
     std::unique_ptr<THighResTimer> HRTimer;
     TPeriodMeter Period;
+    // What the value boxes are to show next: the model as the latest tick made with
+    // ShowValues ticked left it, and the latest mean period.
+    TOscillatorModel ValuesToShow{};
+    double MeanToShow = 0;
+    bool ValuesPending = false;
+    bool MeanPending = false;
+    bool BoxesToPaint = false; // a box was written since the last pass of painting began
     bool Centred = false;
 };

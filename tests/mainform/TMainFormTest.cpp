@@ -81,8 +81,14 @@ protected:
         Form().ApplicationEvents1->OnIdle(done);
         return done;
     }
-    // One event of the 50 ms timer, without waiting for it.
+    // One event of the 50 ms timer, without waiting for it. It is also where the value
+    // boxes, written at the display's pace, take the ticks' values while running.
     void Refresh() { ASSERT_TRUE(QMetaObject::invokeMethod(Form().Timer1, "timeout")); }
+    // The whole window painted now, as the display paints it.
+    void Paint() {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+        Form().repaint();
+    }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) {
             Idle();
@@ -331,6 +337,7 @@ TEST_F(MainForm, ShowsTheRunningValuesOnlyWhileTicked) {
     QTest::mouseClick(Form().ShowValues, Qt::LeftButton);
     ASSERT_TRUE(Form().ShowValues->isChecked());
     Idle();
+    Refresh();
     const TOscillatorModel& model = Form().Simulation().Model;
     EXPECT_EQ(Form().dX1->text(), Format("0.00", model.X[0]));
     EXPECT_EQ(Form().dX2->text(), Format("0.00", model.X[1]));
@@ -346,7 +353,85 @@ TEST_F(MainForm, ShowsTheRunningValuesOnlyWhileTicked) {
     QTest::mouseClick(Form().ShowValues, Qt::LeftButton);
     const QString frozen = Form().dX1->text();
     Ticks(5);
+    Refresh();
     EXPECT_EQ(Form().dX1->text(), frozen);
+}
+
+// The value boxes are written at the display's pace, yet whenever they are painted, at
+// Stop, and once ShowValues is unticked, they hold what writing them at every tick would
+// have left there.
+TEST_F(MainForm, ValueBoxesHoldTheLatestTickWheneverTheyAreSeen) {
+    const auto expectShown = [&](const TOscillatorModel& model, const char* when) {
+        EXPECT_EQ(Form().dX1->text(), Format("0.00", model.X[0])) << when;
+        EXPECT_EQ(Form().dY2->text(), Format("0.00", model.Y[1])) << when;
+        EXPECT_EQ(Form().dVY1->text(), Format("0.00", model.VY[0])) << when;
+        EXPECT_EQ(Form().dT->text(), Format("0.000", model.T)) << when;
+    };
+    const TOscillatorModel& model = Form().Simulation().Model;
+    Form().ShowValues->setChecked(true);
+    ClickRun();
+    Ticks(7);
+    Refresh();
+    expectShown(model, "at a refresh");
+    Ticks(2); // between the refresh and the painting it asked for
+    QCoreApplication::sendPostedEvents(&Form(), QEvent::UpdateRequest);
+    expectShown(model, "when the refresh is painted");
+
+    Ticks(3);
+    Paint();
+    expectShown(model, "at a paint of the window");
+
+    Ticks(4);
+    QImage shot(Form().dX1->size(), QImage::Format_RGB32);
+    Form().dX1->render(&shot); // a box painted on its own, as after an expose
+    expectShown(model, "at a paint of one box");
+
+    Ticks(3);
+    Form().Button2->click();
+    expectShown(model, "at Stop");
+
+    ClickRun();
+    Ticks(6);
+    Form().ShowValues->setChecked(false);
+    expectShown(model, "when unticked");
+    const TOscillatorModel lastShown = model;
+    Ticks(5);
+    Refresh();
+    Paint();
+    Form().Button2->click();
+    expectShown(lastShown, "the ticks made while unticked never show");
+    EXPECT_NE(Form().dT->text(), Format("0.000", model.T));
+}
+
+TEST_F(MainForm, ARunawayLeavesTheValuesOfTheLastTickThatMoved) {
+    Type("CX1", "-1");
+    Form().ShowValues->setChecked(true);
+    ClickRun();
+    TOscillatorModel lastMoved{};
+    for (int ticks = 0; Form().IsRunning() && ticks < 100000; ++ticks) {
+        lastMoved = Form().Simulation().Model;
+        Idle();
+    }
+    ASSERT_FALSE(Form().IsRunning());
+    EXPECT_NE(Form().Simulation().Model.T, lastMoved.T) << "the runaway tick moved the model on";
+    EXPECT_EQ(Form().dX1->text(), Format("0.00", lastMoved.X[0]));
+    EXPECT_EQ(Form().dT->text(), Format("0.000", lastMoved.T));
+}
+
+TEST_F(MainForm, AValueBoxWhoseTextStaysIsNotWrittenAgain) {
+    Type("A1", "0"); // body #1 at rest: dX1 shows 0.00 throughout
+    Type("B1", "0");
+    Form().ShowValues->setChecked(true);
+    ClickRun();
+    Idle();
+    Refresh();
+    ASSERT_EQ(Form().dX1->text(), "0.00");
+    Form().dX1->setCursorPosition(1); // writing the text would move the cursor to its end
+    const QString time = Form().dT->text();
+    Idle();
+    Refresh();
+    EXPECT_NE(Form().dT->text(), time);
+    EXPECT_EQ(Form().dX1->cursorPosition(), 1);
 }
 
 TEST_F(MainForm, MeasuresTheMeanPeriodAtEveryCountedCrossing) {
@@ -358,6 +443,7 @@ TEST_F(MainForm, MeasuresTheMeanPeriodAtEveryCountedCrossing) {
         ++ticks;
     }
     ASSERT_EQ(Form().PeriodMeter().PeriodCount, 3U);
+    Refresh();
     EXPECT_EQ(Form().ddT->text(), "0.070000");
     EXPECT_EQ(Form().ddT->text(), Format("0.000000", Form().PeriodMeter().PeriodSum /
                                                          Form().PeriodMeter().PeriodCount));
@@ -389,6 +475,7 @@ TEST(MainFormCounter, WithoutACounterEveryPeriodIsZero) {
     for (int i = 0; i < 10000 && form.PeriodMeter().PeriodCount == 0; ++i) {
         form.ApplicationEvents1->OnIdle(done);
     }
+    ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout")); // the refresh
     EXPECT_EQ(form.ddT->text(), "0.000000");
 }
 
@@ -412,6 +499,7 @@ TEST(MainFormRegional, CommaSeparatorRejectsTheInitialCX2) {
     form.ShowValues->setChecked(true);
     bool done = true;
     form.ApplicationEvents1->OnIdle(done);
+    ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout")); // the refresh
     EXPECT_TRUE(form.dT->text().contains(',')) << form.dT->text().toStdString();
     SetErrorBoxPresenter(previous);
 }
