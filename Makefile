@@ -1,11 +1,14 @@
 # The two commands of the README, each doing all the set-up on a fresh Debian machine.
 #   make run    installs what is missing, builds the optimised program and starts it
 #   make test   installs what is missing, builds everything with warnings as errors, runs the tests
-#   make bench  builds the optimised program and runs the benchmarks
+#   make bench  builds the optimised benchmarks and prints their two tables
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
+#   make install  builds the optimised programs and installs them under PREFIX (/usr/local),
+#               below DESTDIR when given
+#   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
 
-.PHONY: run test test-sanitize bench setup clean fuzz fuzz-smoke
+.PHONY: run test test-sanitize bench setup clean fuzz fuzz-smoke install deb
 
 setup:
 	@bash scripts/setup.sh
@@ -27,8 +30,21 @@ test-sanitize: setup
 
 bench: setup
 	cmake --preset release
-	cmake --build --preset release
+	cmake --build --preset release --target orbilux_microbench orbilux_window_bench
 	./build/release/bench/orbilux_microbench
+	./build/release/bench/orbilux_window_bench
+
+PREFIX ?= /usr/local
+
+install: setup
+	cmake --preset release
+	cmake --build --preset release --target orbilux orbilux-render
+	cmake --install build/release --prefix $(PREFIX)
+
+deb: setup
+	cmake --preset release
+	cmake --build --preset release --target orbilux orbilux-render
+	cd build/release && cpack -G DEB
 
 # make fuzz runs each libFuzzer target for FUZZ_SECONDS; CI runs fuzz-smoke.
 FUZZ_SECONDS ?= 60
