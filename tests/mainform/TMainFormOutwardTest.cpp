@@ -15,8 +15,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
-#include <QTest>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
