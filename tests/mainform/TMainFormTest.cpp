@@ -568,4 +568,23 @@ TEST_F(MainForm, ClosingWhileRunningReleasesEverythingAndTicksNoMore) {
     EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(MainForm, ClosingWhileAnErrorBoxIsOpenEndsCleanly) {
+    // The window is closed from inside the box, as a session's logout would close it.
+    SetErrorBoxPresenter([this](const QString&, const QString& text) {
+        errors_.push_back({{}, text});
+        Form().close();
+    });
+    Type("CX1", "-1"); // runs away while running: the box opens inside a tick
+    ClickRun();
+    for (int i = 0; i < 100000 && errors_.empty(); ++i) {
+        Idle();
+    }
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_FALSE(Form().IsRunning());
+    EXPECT_EQ(Form().TracePicture(), nullptr);
+    EXPECT_TRUE(Idle());
+    Refresh();
+    EXPECT_EQ(errors_.size(), 1U);
+}
+
 } // namespace
