@@ -21,8 +21,8 @@ using walk_oracle::MajorExtentOf;
 using walk_oracle::TPoint;
 using walk_oracle::TSegment;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using walk_oracle::kMax;
+using walk_oracle::kMin;
 constexpr TPixelRect kPicture{0, 0, 800, 600};
 
 bool Inside(TPoint p, const TPixelRect& r) {

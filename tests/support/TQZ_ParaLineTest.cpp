@@ -23,8 +23,8 @@ using walk_oracle::TPoint;
 using walk_oracle::TSegment;
 using walk_oracle::TWalk;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using walk_oracle::kMax;
+using walk_oracle::kMin;
 
 struct TExample {
     std::string Name;

@@ -4,12 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <vector>
 
 // What the stepper tests compare against: the walk collected through First and Next, and
 // the walk's closed form computed independently of the stepper.
 namespace walk_oracle {
+
+// The ends of the signed 32-bit range, where the walk must not overflow.
+inline constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 struct TPoint {
     std::int32_t X;
