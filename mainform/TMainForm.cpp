@@ -340,16 +340,16 @@ void TMainForm::SetTabOrder() {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous()) {
-        return; // a window restored from the task bar is not shown anew
+    // The window is shown once, when the program starts; a restore from the task bar or a
+    // later show must not start it afresh behind the buttons' back.
+    if (event->spontaneous() || Shown) {
+        return;
     }
-    if (!Centred) {
-        Centred = true;
-        if (const QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+    Shown = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
     }
     Guarded([this] { FormShow(); });
 }
@@ -386,6 +386,9 @@ double TMainForm::ReadStartValue(TStartValue value) const {
 }
 
 void TMainForm::Button1Click() {
+    if (!Picture || !Line || !HRTimer) {
+        throw Exception("The window has no trace picture to draw into, so it cannot run");
+    }
     ReadStartValues(Sim.Model, [this](TStartValue value) { return ReadStartValue(value); });
     if (!Sim.Start()) {
         throw Exception("The start values put the trace beyond the range of its pixel "
@@ -410,8 +413,14 @@ void TMainForm::Button2Click() {
 
 void TMainForm::StopRunning() {
     Running = false;
+    // Disabling the focused Stop would send the focus on to the value boxes; Run, enabled
+    // next, is where a keyboard user expects it.
+    const bool stopHadFocus = Button2->hasFocus();
     Button2->setEnabled(false);
     Button1->setEnabled(true);
+    if (stopHadFocus) {
+        Button1->setFocus();
+    }
     ShowPendingValues();
 }
 

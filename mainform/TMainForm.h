@@ -133,5 +133,5 @@ private:
     bool ValuesPending = false;
     bool MeanPending = false;
     bool BoxesToPaint = false; // a box was written since the last pass of painting began
-    bool Centred = false;
+    bool Shown = false;
 };

@@ -15,6 +15,7 @@ TErrorBoxPresenter presenter;
 
 void ShowMessageBox(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // the message may quote whatever the user typed
     box.exec();
 }
 

@@ -34,6 +34,7 @@ public:
     std::int64_t Frequency() const override { return frequency_; }
     std::int64_t Reading() const override { return now_ += step_; }
     void AdvanceEveryReading(std::int64_t step) { step_ = step; }
+    void Advance(std::int64_t ticks) { now_ += ticks; }
 
 private:
     std::int64_t frequency_;
@@ -454,6 +455,33 @@ TEST_F(MainForm, MeasuresTheMeanPeriodAtEveryCountedCrossing) {
     EXPECT_EQ(Form().ddT->text(), "0.070000") << "kept until the new run counts";
 }
 
+TEST_F(MainForm, TheFirstIntervalOfARunIsMeasuredFromItsRun) {
+    const auto firstCrossing = [&](std::int64_t counterTicksAfterRun) {
+        ClickRun();
+        counter_.Advance(counterTicksAfterRun);
+        for (int i = 0; i < 10000 && Form().PeriodMeter().PeriodCount == 0; ++i) {
+            Idle();
+        }
+        ClickStop();
+        return Form().ddT->text();
+    };
+    counter_.Advance(5000); // time spent stopped before the first Run counts for nothing
+    EXPECT_EQ(firstCrossing(50), "0.500000");
+    counter_.Advance(7000);
+    EXPECT_EQ(firstCrossing(20), "0.200000") << "a new run averages its own intervals only";
+}
+
+TEST_F(MainForm, TheKeyboardCanStopAndRunAgain) {
+    QApplication::setActiveWindow(&Form());
+    Form().Button1->setFocus();
+    QTest::keyClick(Form().Button1, Qt::Key_Space);
+    ASSERT_TRUE(Form().IsRunning());
+    ASSERT_TRUE(Form().Button2->hasFocus());
+    QTest::keyClick(Form().Button2, Qt::Key_Space);
+    EXPECT_FALSE(Form().IsRunning());
+    EXPECT_TRUE(Form().Button1->hasFocus());
+}
+
 TEST_F(MainForm, AnUpwardTraceIsNeverCounted) {
     // Body #1 alone with a negative B turns anticlockwise on the picture.
     Type("B1", "-150");
@@ -566,6 +594,16 @@ TEST_F(MainForm, ClosingWhileRunningReleasesEverythingAndTicksNoMore) {
     EXPECT_TRUE(Idle());
     Refresh();
     EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainForm, RunAfterCloseIsRefusedWithAMessage) {
+    Form().close();
+    Form().Button1->click();
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_FALSE(Form().IsRunning());
+    Form().show();
+    Form().Button1->click();
+    EXPECT_EQ(errors_.size(), 2U) << "a second show does not start the window afresh";
 }
 
 TEST_F(MainForm, ClosingWhileAnErrorBoxIsOpenEndsCleanly) {

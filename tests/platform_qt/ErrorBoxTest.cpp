@@ -16,6 +16,7 @@ struct TBoxSeen {
     QString Text;
     QMessageBox::StandardButtons Buttons;
     bool Modal = false;
+    Qt::TextFormat Format = Qt::AutoText;
 };
 
 // The real box, inspected from inside its own loop and closed with its OK button.
@@ -29,18 +30,25 @@ TEST(ErrorBox, IsAModalErrorBoxWithOneOkButtonCaptionedWithTheTitle) {
             return;
         }
         inspector.stop();
-        seen = {true,          box->icon(), box->windowTitle(), box->text(), box->standardButtons(),
-                box->isModal()};
+        seen = {true,
+                box->icon(),
+                box->windowTitle(),
+                box->text(),
+                box->standardButtons(),
+                box->isModal(),
+                box->textFormat()};
         box->button(QMessageBox::Ok)->click();
     });
     inspector.start(1);
 
-    ShowErrorBox("'' is not a valid floating point value");
+    // Typed text that looks like markup is shown as typed.
+    ShowErrorBox("'<b>x</b>' is not a valid floating point value");
 
     ASSERT_TRUE(seen.Found);
     EXPECT_EQ(seen.Icon, QMessageBox::Critical);
     EXPECT_EQ(seen.Caption, "Orbilux");
-    EXPECT_EQ(seen.Text, "'' is not a valid floating point value.");
+    EXPECT_EQ(seen.Text, "'<b>x</b>' is not a valid floating point value.");
+    EXPECT_EQ(seen.Format, Qt::PlainText);
     EXPECT_EQ(seen.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(seen.Modal);
 }
