@@ -263,7 +263,7 @@ double AllocationsPerDirectTick(TMainForm& form) {
     const std::uint64_t allocated = allocations.load();
     for (int i = 0; i < Ticks; ++i) {
         bool done = true;
-        form.ApplicationEvents1->OnIdle(done);
+        form.ApplicationEvents1->RaiseIdle(done);
     }
     const double perTick = static_cast<double>(allocations.load() - allocated) / Ticks;
     form.Button2->click();

@@ -205,9 +205,8 @@ void TMainForm::CreateComponents() {
                             ClientSize.height() - ViewTop - ViewMargin);
 
     ApplicationEvents1 = new TApplicationEvents(this);
-    ApplicationEvents1->OnIdle = [this](bool& done) {
-        Guarded([&] { ApplicationEvents1Idle(done); });
-    };
+    // The idle event calls its handler through the guard itself.
+    ApplicationEvents1->OnIdle = [this](bool& done) { ApplicationEvents1Idle(done); };
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(RefreshMilliseconds);

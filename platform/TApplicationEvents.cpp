@@ -55,6 +55,11 @@ TApplicationEvents::~TApplicationEvents() {
     instances.erase(std::find(instances.begin(), instances.end(), this));
 }
 
+void TApplicationEvents::RaiseIdle(bool& done) {
+    done = true;
+    Guarded([this, &done] { OnIdle(done); });
+}
+
 void TApplicationEvents::Arm() {
     if (!timer_.isActive()) {
         timer_.start(0, this);
@@ -88,8 +93,7 @@ void TApplicationEvents::timerEvent(QTimerEvent* event) {
     do {
         const Clock::time_point batchStart = now;
         for (int call = 0; call < batch_; ++call) {
-            done = true;
-            Guarded([this, &done] { OnIdle(done); });
+            RaiseIdle(done);
             if (alive.isNull()) {
                 return;
             }

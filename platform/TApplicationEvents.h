@@ -49,6 +49,10 @@ public:
 
     std::function<void(bool& done)> OnIdle;
 
+    // Raises the idle event once, through Guarded, as the application does; done is set
+    // true first and left as the handler leaves it. Tests raise single idle events here.
+    void RaiseIdle(bool& done);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

@@ -52,7 +52,7 @@ protected:
         }
         bool done = true;
         for (int i = 0; i < count; ++i) {
-            Form().ApplicationEvents1->OnIdle(done);
+            Form().ApplicationEvents1->RaiseIdle(done);
         }
     }
     void Refresh() { ASSERT_TRUE(QMetaObject::invokeMethod(Form().Timer1, "timeout")); }

@@ -79,7 +79,7 @@ protected:
     // One idle event as the application raises it; returns the Done flag it was left with.
     bool Idle() {
         bool done = true;
-        Form().ApplicationEvents1->OnIdle(done);
+        Form().ApplicationEvents1->RaiseIdle(done);
         return done;
     }
     // One event of the 50 ms timer, without waiting for it. It is also where the value
@@ -501,7 +501,7 @@ TEST(MainFormCounter, WithoutACounterEveryPeriodIsZero) {
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     bool done = true;
     for (int i = 0; i < 10000 && form.PeriodMeter().PeriodCount == 0; ++i) {
-        form.ApplicationEvents1->OnIdle(done);
+        form.ApplicationEvents1->RaiseIdle(done);
     }
     ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout")); // the refresh
     EXPECT_EQ(form.ddT->text(), "0.000000");
@@ -526,7 +526,7 @@ TEST(MainFormRegional, CommaSeparatorRejectsTheInitialCX2) {
     EXPECT_EQ(form.Simulation().Model.CX[1], 16.05);
     form.ShowValues->setChecked(true);
     bool done = true;
-    form.ApplicationEvents1->OnIdle(done);
+    form.ApplicationEvents1->RaiseIdle(done);
     ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout")); // the refresh
     EXPECT_TRUE(form.dT->text().contains(',')) << form.dT->text().toStdString();
     SetErrorBoxPresenter(previous);
