@@ -1,14 +1,16 @@
+# SPDX-License-Identifier: MIT
 # The two commands of the README, each doing all the set-up on a fresh Debian machine.
 #   make run    installs what is missing, builds the optimised program and starts it
 #   make test   installs what is missing, builds everything with warnings as errors, runs the tests
 #   make bench  builds the optimised benchmarks and prints their two tables
+#   make lint   clang-format in check mode and clang-tidy over the dev build
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 #   make install  builds the optimised programs and installs them under PREFIX (/usr/local),
 #               below DESTDIR when given
 #   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
 
-.PHONY: run test test-sanitize bench setup clean fuzz fuzz-smoke install deb
+.PHONY: run test test-sanitize lint bench setup clean fuzz fuzz-smoke install deb
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +24,9 @@ test: setup
 	cmake --preset dev
 	cmake --build --preset dev
 	ctest --preset dev
+
+lint: setup
+	bash scripts/lint.sh
 
 test-sanitize: setup
 	cmake --preset sanitize

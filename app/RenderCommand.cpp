@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
-#include "mainform/Simulation.h"
-#include "mainform/StartValues.h"
-#include "mainform/TraceGeometry.h"
-#include "platform/Exceptions.h"
-#include "platform/NumberConversion.h"
+#include "core/Exceptions.h"
+#include "core/NumberConversion.h"
+#include "core/Simulation.h"
+#include "core/StartValues.h"
+#include "core/TraceGeometry.h"
 #include "platform/TPicture.h"
 
 #include <QFileInfo>
@@ -54,7 +55,7 @@ std::size_t WhitePixels(const TPicture& picture) {
     std::size_t count = 0;
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
-            count += picture.Pixel(x, y) == clWhite ? 1 : 0;
+            count += picture.Pixel(x, y) == clWhite ? 1U : 0U;
         }
     }
     return count;

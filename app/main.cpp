@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainform/TMainForm.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RunApplication.h"
@@ -31,8 +32,8 @@ int main(int argc, char** argv) {
     // The name of the installed desktop entry, by which a Wayland task bar finds the
     // program's icon and name.
     QApplication::setDesktopFileName(QStringLiteral("org.orbilux.Orbilux"));
-    static const TSystemCounter counter;
+    static const TSystemCounter SystemCounter;
     return RunApplication(QStringLiteral("Orbilux"), [] {
-        return std::make_unique<TMainForm>(counter, RegionalFormatSettings());
+        return std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());
     });
 }

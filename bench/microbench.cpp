@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The costs the running window is made of, each on its own: one tick of the trace, the two
 // number conversions, a segment walk far outside the picture, and Run's clear.
 
-#include "mainform/Simulation.h"
-#include "mainform/StartValues.h"
-#include "mainform/TraceGeometry.h"
-#include "platform/NumberConversion.h"
+#include "core/ClippedWalk.h"
+#include "core/NumberConversion.h"
+#include "core/Simulation.h"
+#include "core/StartValues.h"
+#include "core/TQZ_ParaLine.h"
+#include "core/TraceGeometry.h"
 #include "platform/TPicture.h"
-#include "support/ClippedWalk.h"
-#include "support/TQZ_ParaLine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,17 +1,18 @@
+// SPDX-License-Identifier: MIT
 // The running program against the machine's limit, in one run: the real window on the
 // offscreen platform with its own event loop, set beside the bare tick in a tight loop.
 // Each figure is the median of several repetitions.
 
-#include "mainform/Simulation.h"
-#include "mainform/StartValues.h"
+#include "core/NumberConversion.h"
+#include "core/PerformanceCounter.h"
+#include "core/Simulation.h"
+#include "core/StartValues.h"
+#include "core/TQZ_ParaLine.h"
+#include "core/TraceGeometry.h"
 #include "mainform/TMainForm.h"
-#include "mainform/TraceGeometry.h"
-#include "platform/NumberConversion.h"
-#include "platform/PerformanceCounter.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 #include "platform/TPicture.h"
-#include "support/TQZ_ParaLine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,9 +39,10 @@
 // Every heap allocation of the process, Qt's own included, goes through these three; each
 // is counted and handed on to the C library's allocator.
 extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
+// glibc's own names for its allocator, which the counting wrappers hand on to.
+void* __libc_malloc(std::size_t size);                    // NOLINT(bugprone-reserved-identifier)
+void* __libc_calloc(std::size_t count, std::size_t size); // NOLINT(bugprone-reserved-identifier)
+void* __libc_realloc(void* pointer, std::size_t size);    // NOLINT(bugprone-reserved-identifier)
 }
 
 namespace {
@@ -465,6 +467,7 @@ int main(int argc, char** argv) {
     form.ShowValues->setChecked(false);
 
     std::vector<double> idle;
+    idle.reserve(IdleRepetitions);
     for (int i = 0; i < IdleRepetitions; ++i) {
         idle.push_back(IdleProcessorPercent());
     }

@@ -1,4 +1,6 @@
-# Flags every target of the project gets through the interface target orbilux_options.
+# SPDX-License-Identifier: MIT
+# Flags every target of the project gets through the interface target orbilux_options, and
+# the stricter warnings of the product code through orbilux_product_warnings.
 #
 # The model's results are defined to the last bit: doubles are stored, long double (x87
 # extended on x86-64) is used for intermediates, and nothing may fuse a multiply with an
@@ -9,3 +11,25 @@ target_compile_options(orbilux_options INTERFACE
   -ffp-contract=off
   -fno-fast-math
   $<$<BOOL:${ORBILUX_WERROR}>:-Werror>)
+# Every source names its includes from the project's root: "core/Simulation.h".
+target_include_directories(orbilux_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# The program's own code also owes every narrowing, sign change, shadowed name and cast
+# an explicit word; tests, benches and fuzzers (linked PRIVATE, so not inherited) need not.
+add_library(orbilux_product_warnings INTERFACE)
+target_compile_options(orbilux_product_warnings INTERFACE
+  -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast)
+
+# Sanitizers, for every target of the build: ORBILUX_SANITIZERS=address,undefined. An
+# undefined behaviour is an error, never a warning to scroll past.
+set(ORBILUX_SANITIZERS "" CACHE STRING "Sanitizers for every target, as for -fsanitize=")
+if(ORBILUX_SANITIZERS)
+  add_compile_options(-fsanitize=${ORBILUX_SANITIZERS} -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${ORBILUX_SANITIZERS})
+endif()
+# The fuzz build instruments the product's libraries too, so that coverage guides the
+# fuzzing inside them and not only in the harnesses.
+if(ORBILUX_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any double, from the input's first eight bytes taken as its bits, and a dyadic value built
 // from the same bytes (the only kind of double that can be an exact half), each written
 // with "0.00", "0.000" and "0.000000".
@@ -7,9 +8,9 @@
 // away from zero, checked exactly with big integers; StrToFloat reads it back to within
 // half a unit of the last place (plus the reading's own rounding); and the ",", "٫" texts
 // are the "." text with the separator exchanged.
+#include "core/Exceptions.h"
+#include "core/NumberConversion.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/Exceptions.h"
-#include "platform/NumberConversion.h"
 
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any four signed 32-bit ends, from the input's first sixteen bytes, walked as they are and
 // folded twice: into a window around the picture, where segments cross its edges, and
 // against the corners of the 32-bit range, where the step past the end cannot be held.
@@ -6,11 +7,11 @@
 // walk's inside points in order. For every segment, however long, the inside span is the
 // run of the closed form's points inside the picture, and the clipped walk yields exactly
 // those points.
+#include "core/ClippedWalk.h"
+#include "core/TQZ_ParaLine.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/PictureOracle.h"
-#include "support/ClippedWalk.h"
-#include "support/TQZ_ParaLine.h"
-#include "tests/support/WalkOracle.h"
+#include "tests/core/WalkOracle.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-#include "tests/support/WalkOracle.h"
+#include "tests/core/WalkOracle.h"
 
 #include <algorithm>
 #include <cstdint>

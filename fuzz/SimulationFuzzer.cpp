@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Twelve start values from the input's first 96 bytes, each any double that StrToFloat can
 // give (the bits of a NaN or an infinity are moved to a finite value), read in Run's order,
 // then a run of up to 2000 ticks into a picture of exactly 800 * 600 * 3 bytes.
@@ -8,13 +9,13 @@
 // Runaway tick comes only when the motion left what the pixel fields hold, changes neither
 // the pixel fields nor the picture, and ends the run; and the picture holds exactly the
 // walks' points inside it, in white, on black.
+#include "core/Exceptions.h"
+#include "core/OscillatorModel.h"
+#include "core/Simulation.h"
+#include "core/StartValues.h"
+#include "core/TQZ_ParaLine.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/PictureOracle.h"
-#include "mainform/OscillatorModel.h"
-#include "mainform/Simulation.h"
-#include "mainform/StartValues.h"
-#include "platform/Exceptions.h"
-#include "support/TQZ_ParaLine.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Any bytes, read as a number with ".", "," and a two-byte separator (U+066B) in turn.
 // Properties: StrToFloat accepts exactly the number grammar, decided here by a recogniser
 // of its own; an accepted text gives, to the bit, what the correctly rounding from_chars
 // gives for the same number written with "."; a rejected text raises EConvertError naming
 // the whole text; a number beyond the doubles raises EOverflow.
+#include "core/Exceptions.h"
+#include "core/NumberConversion.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/Exceptions.h"
-#include "platform/NumberConversion.h"
 
 #include <array>
 #include <bit>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "mainform/TMainForm.h"
 
-#include "mainform/TraceGeometry.h"
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
+#include "core/NumberConversion.h"
+#include "core/TraceGeometry.h"
 #include "platform/HandlerGuard.h"
-#include "platform/NumberConversion.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 

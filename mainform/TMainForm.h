@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-#include "mainform/PeriodMeter.h"
-#include "mainform/Simulation.h"
-#include "mainform/StartValues.h"
-#include "platform/FormatSettings.h"
-#include "platform/PerformanceCounter.h"
+#include "core/FormatSettings.h"
+#include "core/PerformanceCounter.h"
+#include "core/PeriodMeter.h"
+#include "core/Simulation.h"
+#include "core/StartValues.h"
+#include "core/THighResTimer.h"
+#include "core/TQZ_ParaLine.h"
 #include "platform/TPicture.h"
-#include "support/THighResTimer.h"
-#include "support/TQZ_ParaLine.h"
 
 #include <QWidget>
 
@@ -37,54 +38,54 @@ public:
     ~TMainForm() override;
 
     // The components, in the order of the window's description. The window owns them.
-    QGroupBox* GroupBox1;
-    QLineEdit* A1;
-    QLabel* Label1;
-    QLineEdit* B1;
-    QLabel* Label2;
-    QLineEdit* Phase1;
-    QLabel* Label3;
-    QLineEdit* Angle1;
-    QLabel* Label4;
-    QLineEdit* CX1;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLineEdit* B2;
-    QLineEdit* A2;
-    QLineEdit* CV1;
-    QLineEdit* Phase2;
-    QLineEdit* CV2;
-    QLineEdit* CX2;
-    QLineEdit* Angle2;
-    QLabel* Label7;
-    QLabel* Label8;
-    QGroupBox* GroupBox2;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QGroupBox* GroupBox3;
-    QLineEdit* dX1;
-    QLineEdit* dX2;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLineEdit* dY1;
-    QLineEdit* dY2;
-    QLabel* Label13;
-    QLineEdit* dT;
-    QLabel* Label14;
-    QLineEdit* dVX1;
-    QLineEdit* dVX2;
-    QLineEdit* dVY2;
-    QLineEdit* dVY1;
-    QLabel* Label15;
-    QScrollArea* ScrollBox1;
-    TImage* Image1;
-    TApplicationEvents* ApplicationEvents1;
-    QCheckBox* ShowValues;
-    QTimer* Timer1;
-    QLineEdit* ddT;
-    QLabel* Label16;
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* A1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* B1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Phase1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Angle1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* CX1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* B2 = nullptr;
+    QLineEdit* A2 = nullptr;
+    QLineEdit* CV1 = nullptr;
+    QLineEdit* Phase2 = nullptr;
+    QLineEdit* CV2 = nullptr;
+    QLineEdit* CX2 = nullptr;
+    QLineEdit* Angle2 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLineEdit* dX1 = nullptr;
+    QLineEdit* dX2 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* dY1 = nullptr;
+    QLineEdit* dY2 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* dT = nullptr;
+    QLabel* Label14 = nullptr;
+    QLineEdit* dVX1 = nullptr;
+    QLineEdit* dVX2 = nullptr;
+    QLineEdit* dVY2 = nullptr;
+    QLineEdit* dVY1 = nullptr;
+    QLabel* Label15 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TImage* Image1 = nullptr;
+    TApplicationEvents* ApplicationEvents1 = nullptr;
+    QCheckBox* ShowValues = nullptr;
+    QTimer* Timer1 = nullptr;
+    QLineEdit* ddT = nullptr;
+    QLabel* Label16 = nullptr;
 
     // The simulation's state, for the tests to read back.
     const TSimulation& Simulation() const { return Sim; }

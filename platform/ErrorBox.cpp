@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ErrorBox.h"
 
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 #include "platform/TApplicationEvents.h"
 
 #include <QGuiApplication>

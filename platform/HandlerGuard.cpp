@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "platform/HandlerGuard.h"
 
+#include "core/Exceptions.h"
 #include "platform/ErrorBox.h"
-#include "platform/Exceptions.h"
 
 void ShowEscapedException() noexcept {
     try {

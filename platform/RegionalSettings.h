@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/FormatSettings.h"
+#include "core/FormatSettings.h"
 
 class QLocale;
 

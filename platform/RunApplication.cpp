@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/RunApplication.h"
 
 #include "platform/HandlerGuard.h"

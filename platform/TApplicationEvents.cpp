@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/TApplicationEvents.h"
 
 #include "platform/HandlerGuard.h"
@@ -17,14 +18,14 @@ using Clock = std::chrono::steady_clock;
 
 // How long one timer firing may go on raising the idle event; an event that is posted
 // meanwhile waits at most this long (plus at most one batch of calls, below).
-constexpr auto slice = std::chrono::microseconds(1000); // so that slice / 64 is not 0
+constexpr auto Slice = std::chrono::microseconds(1000); // so that Slice / 64 is not 0
 
 // Reading the clock costs about as much as a short handler, so within a slice it is read
 // once per batch of calls. A batch doubles while it takes under a 64th of the slice and
-// halves when it takes over a 16th, and holds at most maxBatch calls: a slice overruns by
-// at most one batch, a 16th of a slice or maxBatch calls of a handler that has just become
+// halves when it takes over a 16th, and holds at most MaxBatch calls: a slice overruns by
+// at most one batch, a 16th of a slice or MaxBatch calls of a handler that has just become
 // slow.
-constexpr int maxBatch = 256;
+constexpr int MaxBatch = 256;
 
 int suspensions = 0;
 std::vector<TApplicationEvents*> instances;
@@ -87,7 +88,7 @@ void TApplicationEvents::timerEvent(QTimerEvent* event) {
     // The handler may delete this object, the window that owns it with it.
     const QPointer<TApplicationEvents> alive(this);
     Clock::time_point now = Clock::now();
-    const Clock::time_point sliceEnd = now + slice;
+    const Clock::time_point sliceEnd = now + Slice;
     raising_ = true;
     bool done = true;
     do {
@@ -102,9 +103,9 @@ void TApplicationEvents::timerEvent(QTimerEvent* event) {
             }
         }
         now = Clock::now();
-        if (now - batchStart < slice / 64 && batch_ < maxBatch) {
+        if (now - batchStart < Slice / 64 && batch_ < MaxBatch) {
             batch_ *= 2;
-        } else if (now - batchStart > slice / 16 && batch_ > 1) {
+        } else if (now - batchStart > Slice / 16 && batch_ > 1) {
             batch_ /= 2;
         }
     } while (!done && OnIdle && now < sliceEnd);

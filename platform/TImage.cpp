@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/TImage.h"
 
 #include "platform/TPicture.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets (the "fuzz" preset) and runs each for a bounded time.
 #   scripts/fuzz.sh [SECONDS]   seconds per target, 60 when not given
 # Each target starts from a fresh copy of its seed corpus (fuzz/corpus/<target>) inside the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the PNG icons from the trace of the window's first values, on the rounded black
 # square of orbilux.svg with the same margin. Needs ImageMagick's convert:
 #   app/icons/render-icons.sh build/release/app/orbilux-render

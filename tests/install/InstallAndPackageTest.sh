@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # InstallAndPackageTest.sh BUILD SCRATCH CMAKE CPACK BUILT_RENDER
 #
 # Installs the build with DESTDIR and checks what lands where; validates the desktop entry

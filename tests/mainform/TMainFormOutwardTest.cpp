@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainform/TMainForm.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
@@ -123,7 +124,8 @@ TEST_F(MainFormOutward, EveryBoxAndButtonHasTheNameAScreenReaderSays) {
     QSet<QString> names;
     const auto controls = Form().findChildren<QWidget*>();
     for (QWidget* control : controls) {
-        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractButton*>(control)) {
+        if (qobject_cast<QLineEdit*>(control) != nullptr ||
+            qobject_cast<QAbstractButton*>(control) != nullptr) {
             const QString name = control->accessibleName();
             EXPECT_FALSE(name.isEmpty()) << control->objectName().toStdString();
             EXPECT_FALSE(names.contains(name)) << name.toStdString();

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "mainform/TMainForm.h"
 
 #include "app/RenderCommand.h"
+#include "core/NumberConversion.h"
 #include "platform/ErrorBox.h"
-#include "platform/NumberConversion.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 
@@ -115,9 +116,9 @@ TEST_F(MainForm, StartsWithTheControlsOfItsDescription) {
     EXPECT_EQ(Form().size(), QSize(730, 527));
     EXPECT_EQ(Form().minimumSize(), QSize(730, 527));
     struct TBox {
-        const char* Name;
+        const char* Name = nullptr;
         QRect Geometry;
-        const char* Text;
+        const char* Text = nullptr;
     };
     for (const TBox& box : std::initializer_list<TBox>{
              {"A1", {51, 37, 62, 21}, "300"},      {"B1", {51, 64, 62, 21}, "150"},

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/TQZ_ParaLine.h"
+
+#include <cstdint>
+
+// A rectangle of pixels: columns Left <= x < Right, rows Top <= y < Bottom.
+struct TPixelRect {
+    std::int32_t Left;
+    std::int32_t Top;
+    std::int32_t Right;
+    std::int32_t Bottom;
+};
+
+// The points k = First .. Last of a walk that lie inside a rectangle; Empty when none does.
+struct TWalkSpan {
+    bool Empty;
+    std::int64_t First;
+    std::int64_t Last;
+};
+
+// The span of the walk of line's segment (after SetEnds) that lies inside rect. The points
+// inside a rectangle form one unbroken run of the walk, found from the walk's closed form
+// in time independent of the segment's length.
+TWalkSpan InsideSpan(const TQZ_ParaLine& line, const TPixelRect& rect);
+
+// Calls plot(x, y) for exactly those points of line's walk that lie inside rect, in walk
+// order. Its cost grows with the points inside, not with the segment's length.
+template <class Plot>
+void WalkInside(TQZ_ParaLine& line, const TPixelRect& rect, Plot&& plot) {
+    const TWalkSpan span = InsideSpan(line, rect);
+    if (span.Empty) {
+        return;
+    }
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+    line.Seek(span.First, cx, cy);
+    plot(cx, cy);
+    for (std::int64_t k = span.First; k < span.Last; ++k) {
+        line.Next(cx, cy);
+        plot(cx, cy);
+    }
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "core/Exceptions.h"
+
+#include <utility>
+
+Exception::Exception(std::string message) : message_(std::move(message)) {}
+
+EOverflow::EOverflow() : Exception("Floating point overflow") {}
+
+EZeroDivide::EZeroDivide() : Exception("Floating point division by zero") {}
+
+EInvalidOp::EInvalidOp() : Exception("Invalid floating point operation") {}
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    // Compared as a byte: the last byte of a multi-byte UTF-8 character is 0x80..0xBF, so any
+    // non-ASCII last character counts as coming after ".".
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+        text += '.';
+    }
+    return text;
+}

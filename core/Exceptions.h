@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+// The program's errors. Every error carries the message the user sees; a handler that
+// throws is ended there and the message is shown in the error box (see ErrorBoxText).
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message);
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// A text that is not a number.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The floating-point faults: overflow, division by zero, invalid operation.
+class EOverflow : public Exception {
+public:
+    EOverflow();
+};
+
+class EZeroDivide : public Exception {
+public:
+    EZeroDivide();
+};
+
+class EInvalidOp : public Exception {
+public:
+    EInvalidOp();
+};
+
+// The text of the error box for a message: a full stop is added when the message is not
+// empty and its last character comes after "." in character order, so a message that
+// already ends in ".", "!", ")" or a blank is left as it is.
+std::string ErrorBoxText(std::string_view message);

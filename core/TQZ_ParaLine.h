@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+
+// Walks the integer grid points of a straight segment from a start point to an end point,
+// one point per call, with integer arithmetic only (Bresenham's manner).
+//
+// The walk along the major axis M = max(|dx|, |dy|) yields M + 1 points, both ends
+// included. Point k lies k steps along the major axis and floor((2·k·m + M) / (2·M))
+// steps along the minor axis (m the minor extent): the minor coordinate is k·m/M rounded
+// to nearest, an exact half rounded away from the start. Equal extents walk x-major.
+//
+// The cursor belongs to the caller: First writes it, Next advances it in place.
+// Usage: SetEnds, First, then Next until it returns false. Before the first SetEnds the
+// walk is the single point (0, 0).
+class TQZ_ParaLine {
+public:
+    void SetEnds(std::int32_t startX, std::int32_t startY, std::int32_t endX, std::int32_t endY);
+    void First(std::int32_t& cx, std::int32_t& cy);
+    bool Next(std::int32_t& cx, std::int32_t& cy);
+
+    // Puts the walk at its point k (0 <= k <= major extent) as if First and k calls of
+    // Next had been made, in constant time. The clipped walk starts here.
+    void Seek(std::int64_t k, std::int32_t& cx, std::int32_t& cy);
+
+    std::int32_t StartX() const { return startX_; }
+    std::int32_t StartY() const { return startY_; }
+    bool XMajor() const { return xMajor_; }
+    bool XForward() const { return xForward_; }
+    bool YForward() const { return yForward_; }
+    std::int64_t MajorExtent() const { return xMajor_ ? absDX_ : absDY_; }
+    std::int64_t MinorExtent() const { return xMajor_ ? absDY_ : absDX_; }
+
+private:
+    bool xMajor_ = true;
+    bool xForward_ = true;
+    bool yForward_ = true;
+    std::int32_t startX_ = 0;
+    std::int32_t startY_ = 0;
+    // Extents in 64 bits: the ends may lie anywhere in the signed 32-bit range.
+    std::int64_t dX_ = 0;
+    std::int64_t dY_ = 0;
+    std::int64_t absDX_ = 0;
+    std::int64_t absDY_ = 0;
+    std::int64_t err_ = 0;
+    std::int64_t remaining_ = 0; // calls of Next left that return true
+};

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The project's static checks: clang-format in check mode over every tracked C++ source,
+# then clang-tidy (.clang-tidy) over the sources of the dev build. Exits non-zero on any
+# finding; `clang-format -i FILE` applies the formatting.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+echo "clang-format: ${#sources[@]} files"
+clang-format --dry-run --Werror "${sources[@]}"
+
+# The dev build's compile commands, and the moc headers its sources include.
+cmake --preset dev >/dev/null
+cmake --build --preset dev >/dev/null
+echo "clang-tidy: the dev build's sources"
+run-clang-tidy -p build/dev -quiet -j "$(nproc)" \
+  "^$(pwd)/(app|bench|core|mainform|platform|tests)/" >build/dev/clang-tidy.log 2>&1 || {
+  sed 's/\x1b\[[0-9;]*m//g' build/dev/clang-tidy.log | grep -E -A3 'warning:|error:' >&2
+  echo "clang-tidy found the above (the whole log: build/dev/clang-tidy.log)" >&2
+  exit 1
+}
+echo "lint: clean"

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+#include "core/Simulation.h"
+
+#include "core/TraceGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
+
+// Names for gtest's messages; internal to this test.
+static std::ostream& operator<<(std::ostream& out, TTickOutcome outcome) {
+    switch (outcome) {
+    case TTickOutcome::Moved:
+        return out << "Moved";
+    case TTickOutcome::Crossed:
+        return out << "Crossed";
+    case TTickOutcome::Runaway:
+        return out << "Runaway";
+    }
+    return out << "?";
+}
+
+namespace {
+
+using TPoint = std::pair<std::int32_t, std::int32_t>;
+using TPoints = std::set<TPoint>;
+
+constexpr std::int32_t Sentinel = -123456;
+
+// Window values: body #1 A 300, B 150, Phase 0, Angle 135, CX 1, CV 1; body #2 A 100, B 50,
+// Phase 0, Angle 45, CX 16.05, CV 1.
+TSimulation WindowValues() {
+    TSimulation simulation{};
+    simulation.OldPixX = simulation.OldPixY = simulation.PixX = simulation.PixY = Sentinel;
+    TOscillatorModel& model = simulation.Model;
+    const double values[2][6] = {{300, 150, 0, 135, 1, 1}, {100, 50, 0, 45, 16.05, 1}};
+    for (int i = 0; i < 2; ++i) {
+        model.A = values[i][0];
+        model.B = values[i][1];
+        model.Phase = Oscillator::DegToRad(values[i][2]);
+        model.Angle = values[i][3];
+        model.SetStartState(i);
+        model.CX[i] = values[i][4];
+        model.CV[i] = values[i][5];
+    }
+    return simulation;
+}
+
+// A summed coordinate half way into the pixel, so that truncation toward zero gives it.
+double Inside(std::int32_t pixel) {
+    return pixel + (pixel >= 0 ? 0.5 : -0.5);
+}
+
+// A started simulation whose next tick moves the trace from `from` to `to`: body #1 drifts
+// without force or friction, body #2 rests.
+TSimulation Moving(TPoint from, TPoint to) {
+    TSimulation simulation{};
+    TOscillatorModel& model = simulation.Model;
+    model.X[0] = Inside(from.first) - Trace::OriginX;
+    model.Y[0] = Inside(from.second) - Trace::OriginY;
+    model.VX[0] = (Inside(to.first) - Inside(from.first)) / Oscillator::TimeStep;
+    model.VY[0] = (Inside(to.second) - Inside(from.second)) / Oscillator::TimeStep;
+    EXPECT_TRUE(simulation.Start());
+    return simulation;
+}
+
+// The points of the unclipped walk from `from` to `to` that lie on the picture.
+TPoints WalkOnPicture(TPoint from, TPoint to) {
+    TQZ_ParaLine line;
+    line.SetEnds(from.first, from.second, to.first, to.second);
+    TPoints points;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    line.First(x, y);
+    do {
+        if (x >= 0 && x < Trace::Width && y >= 0 && y < Trace::Height) {
+            points.insert({x, y});
+        }
+    } while (line.Next(x, y));
+    return points;
+}
+
+class SimulationTick : public ::testing::Test {
+protected:
+    // Rows padded past their pixels, as a bitmap's lines may be.
+    static constexpr std::ptrdiff_t BytesPerLine = Trace::Width * Trace::BytesPerPixel + 7;
+
+    TTraceRaster Raster() { return {Bytes.data(), BytesPerLine}; }
+
+    // The white pixels; fails on any byte that is neither black nor part of a white pixel.
+    TPoints WhitePixels() const {
+        TPoints white;
+        for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(Bytes.size()); ++i) {
+            const std::ptrdiff_t row = i / BytesPerLine;
+            const std::ptrdiff_t column = i % BytesPerLine / Trace::BytesPerPixel;
+            const bool inPixel =
+                i % BytesPerLine < std::ptrdiff_t{Trace::Width} * Trace::BytesPerPixel;
+            const std::uint8_t* pixel =
+                Bytes.data() + row * BytesPerLine + column * Trace::BytesPerPixel;
+            const bool isWhite =
+                inPixel && pixel[0] == 0xFF && pixel[1] == 0xFF && pixel[2] == 0xFF;
+            if (!isWhite) {
+                EXPECT_EQ(Bytes[i], 0) << "byte " << i;
+            } else {
+                white.insert({std::int32_t(column), std::int32_t(row)});
+            }
+        }
+        return white;
+    }
+
+    std::vector<std::uint8_t> Bytes = std::vector<std::uint8_t>(BytesPerLine * Trace::Height);
+    TQZ_ParaLine Line;
+};
+
+TEST(SimulationStart, SetsTheClockAndTheStartPixelOnly) {
+    TSimulation simulation = WindowValues();
+    simulation.Model.TimeStep = 1;
+    simulation.Model.T = 7;
+    ASSERT_TRUE(simulation.Start());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(simulation.Model.TimeStep), 0x3FA015BF9217271AULL);
+    EXPECT_EQ(simulation.Model.T, 0);
+    EXPECT_EQ(simulation.PixX, 258);
+    EXPECT_EQ(simulation.PixY, 582);
+    EXPECT_EQ(simulation.OldPixX, Sentinel);
+    EXPECT_EQ(simulation.OldPixY, Sentinel);
+}
+
+TEST(SimulationStart, WithoutAPixelLeavesThePixelFields) {
+    for (const double x : {std::numeric_limits<double>::infinity(), 1e12}) {
+        TSimulation simulation = WindowValues();
+        simulation.Model.X[1] = x;
+        EXPECT_FALSE(simulation.Start());
+        EXPECT_EQ(simulation.Model.TimeStep, Oscillator::TimeStep);
+        EXPECT_EQ(simulation.Model.T, 0);
+        EXPECT_EQ(simulation.PixX, Sentinel);
+        EXPECT_EQ(simulation.PixY, Sentinel);
+        EXPECT_EQ(simulation.OldPixX, Sentinel);
+    }
+}
+
+TEST_F(SimulationTick, WindowValuesPlotTheFirstSegmentsFromTheStartPixel) {
+    TSimulation simulation = WindowValues();
+    ASSERT_TRUE(simulation.Start());
+    const TPoint trace[] = {{258, 582}, {253, 579}, {247, 574}, {239, 568}};
+    TPoints expected;
+    for (int tick = 1; tick < 4; ++tick) {
+        EXPECT_EQ(simulation.Tick(Line, Raster()), TTickOutcome::Moved);
+        EXPECT_EQ(TPoint(simulation.OldPixX, simulation.OldPixY), trace[tick - 1]);
+        EXPECT_EQ(TPoint(simulation.PixX, simulation.PixY), trace[tick]);
+        expected.merge(WalkOnPicture(trace[tick - 1], trace[tick]));
+        EXPECT_EQ(WhitePixels(), expected) << "tick " << tick;
+    }
+}
+
+TEST_F(SimulationTick, PlotsExactlyTheWalksPointsOnThePicture) {
+    const struct {
+        TPoint From, To;
+        TTickOutcome Expected;
+    } cases[] = {
+        // The crossing of the centre row on the right half, and its near misses.
+        {{401, 299}, {401, 300}, TTickOutcome::Crossed},
+        {{500, 100}, {650, 520}, TTickOutcome::Crossed},
+        {{400, 299}, {401, 300}, TTickOutcome::Moved},
+        {{401, 299}, {400, 300}, TTickOutcome::Moved},
+        {{401, 300}, {401, 301}, TTickOutcome::Moved},
+        {{401, 301}, {401, 299}, TTickOutcome::Moved},
+        // A pixel that did not move sets exactly one pixel.
+        {{100, 100}, {100, 100}, TTickOutcome::Moved},
+        // Long segments: only their stretch on the picture is set.
+        {{-1000, 300}, {2000, 300}, TTickOutcome::Moved},
+        {{-300, -200}, {1100, 900}, TTickOutcome::Moved},
+        {{799, 599}, {1500, 1200}, TTickOutcome::Moved},
+        {{2000000, 900000}, {-1500000, -400000}, TTickOutcome::Moved},
+        // Entirely off the picture: nothing.
+        {{-5000, -5000}, {-4000, -9000}, TTickOutcome::Moved},
+        {{-1, 0}, {-1, 599}, TTickOutcome::Moved},
+        // Crossings count wherever the segment lies.
+        {{800, 0}, {900, 599}, TTickOutcome::Crossed},
+        {{1000, -2000}, {2000000, 700}, TTickOutcome::Crossed},
+    };
+    for (const auto& c : cases) {
+        std::fill(Bytes.begin(), Bytes.end(), 0);
+        TSimulation simulation = Moving(c.From, c.To);
+        EXPECT_EQ(simulation.Tick(Line, Raster()), c.Expected)
+            << c.From.first << "," << c.From.second << " -> " << c.To.first << "," << c.To.second;
+        EXPECT_EQ(TPoint(simulation.OldPixX, simulation.OldPixY), c.From);
+        EXPECT_EQ(TPoint(simulation.PixX, simulation.PixY), c.To);
+        EXPECT_EQ(WhitePixels(), WalkOnPicture(c.From, c.To));
+    }
+}
+
+TEST_F(SimulationTick, RunawayPlotsNothingAndKeepsThePixelFields) {
+    // A negative stiffness drives body #1 away exponentially, past the pixel range and on to
+    // infinity.
+    TSimulation simulation = WindowValues();
+    simulation.Model.CX[0] = -1000;
+    ASSERT_TRUE(simulation.Start());
+    std::vector<std::uint8_t> picture = Bytes;
+    int runaways = 0;
+    for (int tick = 0; tick < 1000; ++tick) {
+        const TSimulation before = simulation;
+        const TTickOutcome outcome = simulation.Tick(Line, Raster());
+        if (outcome != TTickOutcome::Runaway) {
+            ASSERT_EQ(runaways, 0) << "the trace came back at tick " << tick;
+            picture = Bytes;
+            continue;
+        }
+        ++runaways;
+        ASSERT_EQ(simulation.OldPixX, before.OldPixX);
+        ASSERT_EQ(simulation.OldPixY, before.OldPixY);
+        ASSERT_EQ(simulation.PixX, before.PixX);
+        ASSERT_EQ(simulation.PixY, before.PixY);
+        ASSERT_EQ(Bytes, picture);
+    }
+    EXPECT_GT(runaways, 0);
+    EXPECT_FALSE(simulation.Model.IsFinite());
+}
+
+TEST(SimulationCrossing, ComparesSignedPixels) {
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::int32_t OldX, OldY, X, Y;
+        bool Counted;
+    } cases[] = {
+        {401, 299, 401, 300, true},  {400, 299, 401, 300, false}, {401, 299, 400, 300, false},
+        {401, 300, 401, 301, false}, {401, 300, 401, 299, false}, {Max, Min, Max, Max, true},
+        {Min, 299, 401, 300, false}, {401, -5, 401, Min, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsCountedCrossing(c.OldX, c.OldY, c.X, c.Y), c.Counted)
+            << c.OldX << "," << c.OldY << " -> " << c.X << "," << c.Y;
+    }
+}
+
+} // namespace

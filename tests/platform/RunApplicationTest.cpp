@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "platform/RunApplication.h"
+
+#include "core/Exceptions.h"
+#include "platform/ErrorBox.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RunApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = SetErrorBoxPresenter([this](const QString& caption, const QString& text) {
+            shown_.push_back(caption + "|" + text);
+        });
+    }
+    void TearDown() override { SetErrorBoxPresenter(previous_); }
+
+    std::vector<QString> shown_;
+    TErrorBoxPresenter previous_;
+};
+
+TEST_F(RunApplicationTest, RunsUntilTheMainWindowIsClosed) {
+    QWidget* shownWindow = nullptr;
+    const int status = RunApplication(QStringLiteral("Orbilux"), [&] {
+        auto window = std::make_unique<QWidget>();
+        shownWindow = window.get();
+        QTimer::singleShot(0, window.get(), [w = window.get()] { w->close(); });
+        return window;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(shownWindow, nullptr);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Orbilux");
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(RunApplicationTest, AWindowThatCannotBeMadeIsReportedAndTheProgramEndsNormally) {
+    EXPECT_EQ(RunApplication(QStringLiteral("Orbilux"),
+                             []() -> std::unique_ptr<QWidget> { throw EOverflow(); }),
+              0);
+    EXPECT_EQ(
+        RunApplication(QStringLiteral("Orbilux"), []() -> std::unique_ptr<QWidget> { throw 42; }),
+        0);
+    const std::vector<QString> expected = {"Orbilux|Floating point overflow.", "Orbilux|"};
+    EXPECT_EQ(shown_, expected);
+}
+
+} // namespace

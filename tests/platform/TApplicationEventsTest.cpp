@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: MIT
+#include "platform/TApplicationEvents.h"
+
+#include "core/Exceptions.h"
+#include "platform/ErrorBox.h"
+#include "tests/platform/ProcessEventsUntil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A receiver that notes the arrival of a posted event.
+class TReceiver : public QObject {
+public:
+    bool Received = false;
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            Received = true;
+            return true;
+        }
+        return QObject::event(event);
+    }
+};
+
+class TPaintCounter : public QWidget {
+public:
+    TPaintCounter() { setMinimumSize(50, 50); } // a widget of no size is never painted
+
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++Paints; }
+};
+
+class TApplicationEventsTest : public testing::Test {
+protected:
+    // Counts the idle calls; the handler sets done to keepGoing.
+    void CountCalls(bool keepGoing) {
+        events_.OnIdle = [this, keepGoing](bool& done) {
+            ++calls_;
+            done = !keepGoing;
+        };
+    }
+
+    TApplicationEvents events_;
+    int calls_ = 0;
+};
+
+// A window with a widget for each kind of input and a widget that counts its paints.
+struct TWindow {
+    TWindow() {
+        auto* layout = new QVBoxLayout(&Window);
+        layout->addWidget(Box);
+        layout->addWidget(Button);
+        layout->addWidget(Painted);
+    }
+
+    QWidget Window;
+    QLineEdit* Box = new QLineEdit;
+    QPushButton* Button = new QPushButton("Run");
+    TPaintCounter* Painted = new TPaintCounter;
+};
+
+// What a running simulation needs: while the handler sets done false, every kind of event
+// is still served, and the idle calls go on after it.
+struct TStimulus {
+    const char* Name;
+    // Makes the event happen; returns the test of whether it has been served.
+    std::function<std::function<bool()>(TWindow& window)> Start;
+};
+
+void PrintTo(const TStimulus& stimulus, std::ostream* out) {
+    *out << stimulus.Name;
+}
+
+class TApplicationEventsServing : public TApplicationEventsTest,
+                                  public testing::WithParamInterface<TStimulus> {};
+
+TEST_P(TApplicationEventsServing, EventsAreServedBetweenTwoCallsWhileDoneIsFalse) {
+    TWindow window;
+    window.Window.show();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return window.Painted->Paints > 0; }));
+
+    // An idle loop that starved the events would never let the test end: past far more
+    // calls than one slice of the loop can hold, the handler gives up and lets them through.
+    constexpr int starvation = 10'000'000;
+    int callsInARow = 0;
+    events_.OnIdle = [&](bool& done) {
+        ++calls_;
+        done = ++callsInARow >= starvation;
+    };
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls_ >= 3; }));
+    const std::function<bool()> served = GetParam().Start(window);
+    callsInARow = 0;
+    ASSERT_TRUE(ProcessEventsUntil(served));
+    EXPECT_LT(callsInARow, starvation) << "the idle loop held the event back";
+
+    const int callsWhenServed = calls_;
+    EXPECT_TRUE(ProcessEventsUntil([&] { return calls_ > callsWhenServed; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TApplicationEventsServing,
+    testing::Values(
+        TStimulus{"PostedEvent",
+                  [](TWindow& window) -> std::function<bool()> {
+                      auto* receiver = new TReceiver;
+                      receiver->setParent(&window.Window);
+                      QCoreApplication::postEvent(receiver, new QEvent(QEvent::User));
+                      return [receiver] { return receiver->Received; };
+                  }},
+        TStimulus{"Timer",
+                  [](TWindow& window) -> std::function<bool()> {
+                      auto fired = std::make_shared<bool>(false);
+                      QTimer::singleShot(5, &window.Window, [fired] { *fired = true; });
+                      return [fired] { return *fired; };
+                  }},
+        TStimulus{"Painting",
+                  [](TWindow& window) -> std::function<bool()> {
+                      TPaintCounter* counter = window.Painted;
+                      const int before = counter->Paints;
+                      counter->update();
+                      return [counter, before] { return counter->Paints > before; };
+                  }},
+        TStimulus{"Typing",
+                  [](TWindow& window) -> std::function<bool()> {
+                      QLineEdit* box = window.Box;
+                      QCoreApplication::postEvent(
+                          box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+                      return [box] { return box->text() == "a"; };
+                  }},
+        TStimulus{"Click",
+                  [](TWindow& window) -> std::function<bool()> {
+                      QPushButton* button = window.Button;
+                      auto clicked = std::make_shared<bool>(false);
+                      QObject::connect(button, &QPushButton::clicked,
+                                       [clicked] { *clicked = true; });
+                      const QPointF centre = QRectF(button->rect()).center();
+                      const QPointF global = button->mapToGlobal(centre);
+                      QCoreApplication::postEvent(
+                          button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                      QCoreApplication::postEvent(
+                          button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                      return [clicked] { return *clicked; };
+                  }}),
+    [](const testing::TestParamInfo<TStimulus>& info) { return info.param.Name; });
+
+TEST_F(TApplicationEventsTest, LeavingDoneTrueWaitsForTheNextEvent) {
+    CountCalls(false);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls_ >= 1; }));
+    ProcessPendingEvents();
+    const int settled = calls_;
+
+    ProcessPendingEvents();
+    EXPECT_EQ(calls_, settled) << "raised again with no event";
+
+    TReceiver receiver;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return receiver.Received && calls_ > settled; }));
+    ProcessPendingEvents();
+    EXPECT_EQ(calls_, settled + 1) << "one event, one idle call";
+}
+
+TEST_F(TApplicationEventsTest, DoneIsTrueOnEveryEntry) {
+    int calls = 0;
+    bool alwaysTrue = true;
+    events_.OnIdle = [&](bool& done) {
+        alwaysTrue = alwaysTrue && done;
+        done = ++calls >= 5; // false on the first four calls
+    };
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls >= 5; }));
+    EXPECT_TRUE(alwaysTrue);
+}
+
+// Opens a modal loop from the event loop, keeps events arriving inside it with a 1 ms
+// ticker, closes it at the 20th tick and counts the idle calls made in between.
+class TModalProbe {
+public:
+    explicit TModalProbe(const int& calls) : calls_(calls) {
+        QObject::connect(&ticker_, &QTimer::timeout, [this] {
+            if (++ticks_ == 20) {
+                ticker_.stop();
+                callsInside_ = calls_ - callsAtOpening_;
+                close_();
+            }
+        });
+    }
+
+    // To be called just before the modal loop blocks, with what ends it.
+    void Opening(std::function<void()> close) {
+        close_ = std::move(close);
+        callsAtOpening_ = calls_;
+        ticker_.start(1);
+    }
+
+    int CallsInside() const { return callsInside_; }
+
+private:
+    const int& calls_;
+    QTimer ticker_;
+    std::function<void()> close_;
+    int ticks_ = 0;
+    int callsAtOpening_ = 0;
+    int callsInside_ = -1;
+};
+
+struct TModalKind {
+    const char* Name;
+    std::function<void(TModalProbe& probe)> Run;
+};
+
+void PrintTo(const TModalKind& kind, std::ostream* out) {
+    *out << kind.Name;
+}
+
+class TApplicationEventsModal : public TApplicationEventsTest,
+                                public testing::WithParamInterface<TModalKind> {};
+
+TEST_P(TApplicationEventsModal, NotRaisedWhileAModalLoopRunsAndRaisedAgainAfterIt) {
+    CountCalls(true);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls_ >= 3; }));
+
+    TModalProbe probe(calls_);
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        GetParam().Run(probe);
+        closed = true;
+    });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return closed; }));
+    EXPECT_EQ(probe.CallsInside(), 0);
+
+    const int callsAfter = calls_;
+    EXPECT_TRUE(ProcessEventsUntil([&] { return calls_ > callsAfter; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, TApplicationEventsModal,
+    testing::Values(TModalKind{"Dialog",
+                               [](TModalProbe& probe) {
+                                   QDialog dialog;
+                                   probe.Opening([&dialog] { dialog.accept(); });
+                                   dialog.exec();
+                               }},
+                    // Not a modal window: only the error box's own hold keeps the idle
+                    // event back.
+                    TModalKind{"ErrorBoxPresenterWithItsOwnLoop",
+                               [](TModalProbe& probe) {
+                                   const TErrorBoxPresenter previous = SetErrorBoxPresenter(
+                                       [&probe](const QString&, const QString&) {
+                                           QEventLoop loop;
+                                           probe.Opening([&loop] { loop.quit(); });
+                                           loop.exec();
+                                       });
+                                   ShowErrorBox("Failed");
+                                   SetErrorBoxPresenter(previous);
+                               }},
+                    TModalKind{"RealErrorBox",
+                               [](TModalProbe& probe) {
+                                   const TErrorBoxPresenter previous = SetErrorBoxPresenter({});
+                                   probe.Opening([] {
+                                       auto* box = qobject_cast<QMessageBox*>(
+                                           QApplication::activeModalWidget());
+                                       ASSERT_NE(box, nullptr);
+                                       box->button(QMessageBox::Ok)->click();
+                                   });
+                                   ShowErrorBox("Failed");
+                                   SetErrorBoxPresenter(previous);
+                               }}),
+    [](const testing::TestParamInfo<TModalKind>& info) { return info.param.Name; });
+
+TEST_F(TApplicationEventsTest, AnEscapingExceptionIsShownAndTheIdleEventGoesOn) {
+    std::vector<QString> shown;
+    const TErrorBoxPresenter previous =
+        SetErrorBoxPresenter([&](const QString&, const QString& text) { shown.push_back(text); });
+    events_.OnIdle = [this](bool& done) {
+        done = false;
+        if (++calls_ == 1) {
+            throw EConvertError("'x' is not a valid floating point value");
+        }
+    };
+    const bool wentOn = ProcessEventsUntil([&] { return calls_ >= 3; });
+    SetErrorBoxPresenter(previous);
+
+    EXPECT_TRUE(wentOn);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "'x' is not a valid floating point value.");
+}
+
+TEST(TApplicationEvents, AHandlerMayDeleteItsOwnEvents) {
+    auto* events = new TApplicationEvents;
+    bool deleted = false;
+    // The handler is part of what it deletes: nothing of it may be touched afterwards.
+    events->OnIdle = [&](bool& done) {
+        done = false;
+        deleted = true;
+        delete events;
+    };
+    ASSERT_TRUE(ProcessEventsUntil([&] { return deleted; }));
+    ProcessPendingEvents();
+}
+
+} // namespace

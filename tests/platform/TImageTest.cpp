@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#include "platform/TImage.h"
+
+#include "platform/TPicture.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A checkerboard of single pixels: any smoothing or shift shows at once.
+void PaintCheckerboard(TPicture& picture) {
+    for (int x = 0; x < picture.Width(); ++x) {
+        for (int y = 0; y < picture.Height(); ++y) {
+            picture.SetPixel(x, y, (x + y) % 2 == 0 ? clWhite : clBlack);
+        }
+    }
+}
+
+TEST(TImage, HoldsNoContentBeforeTheFirstDraw) {
+    const TImage image;
+    EXPECT_TRUE(image.Content().isNull());
+}
+
+TEST(TImage, FirstDrawGivesContentOfTheControlsSizeEqualToThePicture) {
+    TImage image;
+    image.resize(800, 600);
+    TPicture picture(800, 600);
+    PaintCheckerboard(picture);
+    picture.SetPixel(0, 0, clBlack);
+    picture.SetPixel(799, 599, clBlack);
+
+    image.Draw(0, 0, picture);
+
+    EXPECT_EQ(image.Content().size(), QSize(800, 600));
+    EXPECT_EQ(image.Content(), picture.Image());
+}
+
+struct TDrawCase {
+    const char* Name;
+    QPoint At;
+};
+
+void PrintTo(const TDrawCase& draw, std::ostream* out) {
+    *out << draw.Name;
+}
+
+class TImageDraw : public testing::TestWithParam<TDrawCase> {};
+
+// The oracle is Qt's own drawing of the picture onto a fresh white content.
+TEST_P(TImageDraw, CopiesThePartOfThePictureThatFallsOnTheContent) {
+    TImage image;
+    image.resize(800, 600);
+    TPicture picture(64, 48);
+    PaintCheckerboard(picture);
+    picture.SetPixel(0, 0, 0x0000FF);   // marks the top-left corner
+    picture.SetPixel(63, 47, 0xFF0000); // and the bottom-right one
+
+    image.Draw(GetParam().At.x(), GetParam().At.y(), picture);
+
+    QImage expected(800, 600, QImage::Format_RGB888);
+    expected.fill(Qt::white);
+    QPainter(&expected).drawImage(GetParam().At, picture.Image());
+    EXPECT_EQ(image.Content(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, TImageDraw,
+                         testing::Values(TDrawCase{"Origin", {0, 0}}, TDrawCase{"Inside", {10, 20}},
+                                         TDrawCase{"OverTheTopLeft", {-30, -40}},
+                                         TDrawCase{"OverTheBottomRight", {790, 590}},
+                                         TDrawCase{"JustOutsideRight", {800, 0}},
+                                         TDrawCase{"JustOutsideBelow", {0, 600}},
+                                         TDrawCase{"JustOutsideLeft", {-64, 0}},
+                                         TDrawCase{"FarOutside", {INT_MAX, INT_MIN}}),
+                         [](const testing::TestParamInfo<TDrawCase>& info) {
+                             return info.param.Name;
+                         });
+
+TEST(TImage, ContentKeepsItsFirstSizeAndLaterDrawsReplaceIt) {
+    TImage image;
+    image.resize(800, 600);
+    TPicture picture(800, 600);
+    PaintCheckerboard(picture);
+    image.Draw(0, 0, picture);
+
+    image.resize(1000, 700);
+    picture.SetPixel(0, 0, clBlack);
+    picture.SetPixel(1, 0, clWhite);
+    image.Draw(0, 0, picture);
+
+    EXPECT_EQ(image.Content(), picture.Image());
+}
+
+TEST(TImage, PaintsNothingBeforeTheFirstDrawAndTheContentAfterIt) {
+    QWidget parent;
+    parent.resize(900, 700);
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    parent.setPalette(palette);
+    TImage image(&parent);
+    image.setGeometry(0, 0, 800, 600);
+
+    QImage shown(900, 700, QImage::Format_RGB32);
+    parent.render(&shown);
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(799, 599), qRgb(255, 0, 0));
+
+    TPicture picture(800, 600);
+    PaintCheckerboard(picture);
+    image.Draw(0, 0, picture);
+    parent.render(&shown);
+    EXPECT_EQ(shown.copy(0, 0, 800, 600).convertToFormat(QImage::Format_RGB888), picture.Image());
+    EXPECT_EQ(shown.pixel(800, 600), qRgb(255, 0, 0));
+}
+
+// At a device pixel ratio of 2 every content pixel must become a 2 by 2 block of exactly
+// its colour: no smoothing.
+TEST(TImage, PaintsCrispAtAHigherPixelRatio) {
+    TImage image;
+    image.resize(64, 48);
+    TPicture picture(64, 48);
+    PaintCheckerboard(picture);
+    image.Draw(0, 0, picture);
+
+    QImage shown(128, 96, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    image.render(&shown);
+
+    for (int x = 0; x < 128; ++x) {
+        for (int y = 0; y < 96; ++y) {
+            ASSERT_EQ(QColor(shown.pixel(x, y)), QColor(picture.Image().pixel(x / 2, y / 2)))
+                << "device pixel " << x << ", " << y;
+        }
+    }
+}
+
+} // namespace
