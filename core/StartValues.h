@@ -12,6 +12,9 @@ enum class TStartValue { A1, B1, Phase1, Angle1, CX1, CV1, A2, B2, Phase2, Angle
 
 inline constexpr int StartValueCount = 12;
 
+// The twelve values as read, in that order (Phase and Angle in degrees).
+using TStartValues = std::array<double, StartValueCount>;
+
 // The name of a start value's box, as the window calls it.
 std::string_view StartValueName(TStartValue value);
 

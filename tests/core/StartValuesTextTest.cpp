@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "core/StartValuesText.h"
+
+#include "core/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+std::uint64_t Bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+TEST(RoundTripText, IsShortAndReadsBackToTheSameBits) {
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {0.3, "0.3"},       {16.05, "16.05"},
+        {-1.0, "-1"},       {-0.0, "-0"},
+        {1e18, "1e+18"},    {0.1 + 0.2, "0.30000000000000004"},
+        {5e-324, "5e-324"}, {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundTripText(c.Value), c.Text);
+    }
+}
+
+TEST(StartValuesText, ReadsBackWhatItWrote) {
+    const TStartValues values = {250, 250, 0, 0, 1, 0.3, 120, 40, 90, 30, 9.1, -0.0};
+    const std::string text = StartValuesText(values);
+    EXPECT_EQ(text, "250 250 0 0 1 0.3 120 40 90 30 9.1 -0");
+    const TStartValues back = ParseStartValuesText(text);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(Bits(back[i]), Bits(values[i])) << i;
+    }
+}
+
+TEST(StartValuesText, RefusesAnythingButTwelveNumbers) {
+    EXPECT_THROW(ParseStartValuesText("1 2 3"), Exception);
+    EXPECT_THROW(ParseStartValuesText(""), Exception);
+    EXPECT_THROW(ParseStartValuesText("1 2 3 4 5 6 7 8 9 10 11 12 13"), Exception);
+    EXPECT_THROW(ParseStartValuesText("1 2 3 4 5 6 7 8 9 10 11 x"), EConvertError);
+    EXPECT_THROW(ParseStartValuesText("1 2 3 4 5 6 7 8 9 10 11 1e400"), EOverflow);
+    EXPECT_THROW(ParseStartValuesText("1 2 3 4 5 6 7 8 9 10 11 1,5"), EConvertError);
+}
+
+} // namespace
