@@ -5,14 +5,13 @@
 #include "core/ClippedWalk.h"
 #include "core/NumberConversion.h"
 #include "core/Simulation.h"
-#include "core/StartValues.h"
 #include "core/TQZ_ParaLine.h"
 #include "core/TraceGeometry.h"
 #include "platform/TPicture.h"
+#include "tests/support/WindowSimulation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,26 +19,13 @@
 
 namespace {
 
-// The texts the window's start-value boxes hold when it opens, in Run's order.
-constexpr std::array<std::string_view, StartValueCount> InitialTexts = {
-    "300", "150", "0", "135", "1", "1", "100", "50", "0", "45", "16.05", "1"};
-
-TSimulation StartedAtTheInitialValues() {
-    TSimulation simulation{};
-    ReadStartValues(simulation.Model, [](TStartValue value) {
-        return StrToFloat(InitialTexts[static_cast<std::size_t>(value)], TFormatSettings{});
-    });
-    simulation.Start();
-    return simulation;
-}
-
 // The window's tick without the window. The trace comes to rest after about 12,000 ticks;
 // the run starts again every 10,000 so that the segments keep their working lengths.
 void Tick(benchmark::State& state) {
     TPicture picture(Trace::Width, Trace::Height);
     const TTraceRaster raster{picture.Bits(), picture.BytesPerLine()};
     TQZ_ParaLine line;
-    const TSimulation start = StartedAtTheInitialValues();
+    const TSimulation start = StartedWindowSimulation();
     TSimulation simulation = start;
     int ticks = 0;
     for (auto _ : state) {

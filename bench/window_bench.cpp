@@ -6,18 +6,18 @@
 #include "core/NumberConversion.h"
 #include "core/PerformanceCounter.h"
 #include "core/Simulation.h"
-#include "core/StartValues.h"
 #include "core/TQZ_ParaLine.h"
 #include "core/TraceGeometry.h"
 #include "mainform/TMainForm.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 #include "platform/TPicture.h"
+#include "tests/support/OffscreenPlatform.h"
+#include "tests/support/WindowSimulation.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
@@ -123,23 +123,10 @@ std::uint64_t TicksOf(const TMainForm& form) {
     return static_cast<std::uint64_t>(std::llround(model.T / model.TimeStep));
 }
 
-// The run that Run starts, from the texts the window's boxes hold.
-TSimulation StartedFromTheBoxes(const TMainForm& form) {
-    TSimulation simulation{};
-    ReadStartValues(simulation.Model, [&form](TStartValue value) {
-        const auto* box =
-            form.findChild<QLineEdit*>(QString::fromLatin1(StartValueName(value).data()));
-        return StrToFloat(box->text().toStdString(), TFormatSettings{});
-    });
-    simulation.Start();
-    return simulation;
-}
-
 // (1) The exact tick in a tight loop, from Run's start, advanced a stretch at a time.
 class TLimitRun {
 public:
-    explicit TLimitRun(const TMainForm& form)
-        : picture_(Trace::Width, Trace::Height), simulation_(StartedFromTheBoxes(form)) {}
+    TLimitRun() : picture_(Trace::Width, Trace::Height), simulation_(StartedWindowSimulation()) {}
 
     void Advance(Clock::duration length) {
         const TTraceRaster raster{picture_.Bits(), picture_.BytesPerLine()};
@@ -230,7 +217,7 @@ struct TProgramRun {
 // stretches of a fifth of a second, the limit's tight loop from the same start. The
 // machine's speed drifts from one second to the next; so both see the same machine.
 TProgramRun RunBesideTheLimit(TMainForm& form, bool showValues) {
-    TLimitRun limit(form);
+    TLimitRun limit;
     StartRunning(form, showValues);
     double seconds = 0;
     std::uint64_t allocated = 0;
@@ -408,9 +395,7 @@ std::string Text(const char* format, double first, double second) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    UseOffscreenPlatformUnlessChosen();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     static const TSystemCounter counter;

@@ -11,7 +11,7 @@
 #include "core/TQZ_ParaLine.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/PictureOracle.h"
-#include "tests/core/WalkOracle.h"
+#include "tests/support/WalkOracle.h"
 
 #include <algorithm>
 #include <array>

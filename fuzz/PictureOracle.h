@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "tests/core/WalkOracle.h"
+#include "tests/support/WalkOracle.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/ClippedWalk.h"
 
-#include "tests/core/WalkOracle.h"
+#include "tests/support/WalkOracle.h"
 
 #include <gtest/gtest.h>
 

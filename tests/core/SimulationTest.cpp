@@ -2,6 +2,8 @@
 #include "core/Simulation.h"
 
 #include "core/TraceGeometry.h"
+#include "tests/support/WindowSimulation.h"
+#include "tests/support/WindowStartValues.h"
 
 #include <gtest/gtest.h>
 
@@ -34,22 +36,11 @@ using TPoints = std::set<TPoint>;
 
 constexpr std::int32_t Sentinel = -123456;
 
-// Window values: body #1 A 300, B 150, Phase 0, Angle 135, CX 1, CV 1; body #2 A 100, B 50,
-// Phase 0, Angle 45, CX 16.05, CV 1.
+// The window's start values read into the model, with the pixel fields not yet started.
 TSimulation WindowValues() {
     TSimulation simulation{};
     simulation.OldPixX = simulation.OldPixY = simulation.PixX = simulation.PixY = Sentinel;
-    TOscillatorModel& model = simulation.Model;
-    const double values[2][6] = {{300, 150, 0, 135, 1, 1}, {100, 50, 0, 45, 16.05, 1}};
-    for (int i = 0; i < 2; ++i) {
-        model.A = values[i][0];
-        model.B = values[i][1];
-        model.Phase = Oscillator::DegToRad(values[i][2]);
-        model.Angle = values[i][3];
-        model.SetStartState(i);
-        model.CX[i] = values[i][4];
-        model.CV[i] = values[i][5];
-    }
+    ReadWindowStartValues(simulation.Model);
     return simulation;
 }
 
@@ -146,8 +137,7 @@ TEST(SimulationStart, WithoutAPixelLeavesThePixelFields) {
 }
 
 TEST_F(SimulationTick, WindowValuesPlotTheFirstSegmentsFromTheStartPixel) {
-    TSimulation simulation = WindowValues();
-    ASSERT_TRUE(simulation.Start());
+    TSimulation simulation = StartedWindowSimulation();
     const TPoint trace[] = {{258, 582}, {253, 579}, {247, 574}, {239, 568}};
     TPoints expected;
     for (int tick = 1; tick < 4; ++tick) {
@@ -199,9 +189,8 @@ TEST_F(SimulationTick, PlotsExactlyTheWalksPointsOnThePicture) {
 TEST_F(SimulationTick, RunawayPlotsNothingAndKeepsThePixelFields) {
     // A negative stiffness drives body #1 away exponentially, past the pixel range and on to
     // infinity.
-    TSimulation simulation = WindowValues();
+    TSimulation simulation = StartedWindowSimulation();
     simulation.Model.CX[0] = -1000;
-    ASSERT_TRUE(simulation.Start());
     std::vector<std::uint8_t> picture = Bytes;
     int runaways = 0;
     for (int tick = 0; tick < 1000; ++tick) {

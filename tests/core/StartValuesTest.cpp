@@ -2,6 +2,7 @@
 #include "core/StartValues.h"
 
 #include "core/Exceptions.h"
+#include "tests/support/WindowStartValues.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@
 
 namespace {
 
-// The window's initial values, in reading order.
-constexpr std::array<double, StartValueCount> Initial = {300, 150, 0, 135, 1,     1,
-                                                         100, 50,  0, 45,  16.05, 1};
+const TStartValues Initial = WindowStartValues();
 
 TEST(StartValues, AreReadInRunsOrderAndSetBothBodies) {
     TOscillatorModel model{};

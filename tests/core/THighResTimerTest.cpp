@@ -1,33 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "core/THighResTimer.h"
 
+#include "tests/support/TFakeCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
 namespace {
-
-// A counter whose reading the test sets; it counts how often it was read.
-class TFakeCounter final : public TPerformanceCounter {
-public:
-    explicit TFakeCounter(std::int64_t frequency, std::int64_t reading)
-        : frequency_(frequency), reading_(reading) {}
-
-    void Set(std::int64_t reading) { reading_ = reading; }
-    int Reads() const { return reads_; }
-
-    std::int64_t Frequency() const override { return frequency_; }
-    std::int64_t Reading() const override {
-        ++reads_;
-        return reading_;
-    }
-
-private:
-    std::int64_t frequency_;
-    std::int64_t reading_;
-    mutable int reads_ = 0;
-};
 
 struct TFields {
     std::int64_t StartCount, NowCount;

@@ -2,6 +2,8 @@
 #include "mainform/TMainForm.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
+#include "tests/support/TErrorBoxRecorder.h"
+#include "tests/support/TFakeCounter.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -29,12 +31,6 @@
 // trace view's context menu that copies the picture.
 
 namespace {
-
-class TStillCounter final : public TPerformanceCounter {
-public:
-    std::int64_t Frequency() const override { return 100; }
-    std::int64_t Reading() const override { return 0; }
-};
 
 class MainFormOutward : public ::testing::Test {
 protected:
@@ -84,7 +80,8 @@ protected:
         return shown;
     }
 
-    TStillCounter counter_;
+    TFakeCounter counter_;
+    TErrorBoxRecorder boxes_;
     std::unique_ptr<TMainForm> form_;
     QAction* copy_ = nullptr;
 };

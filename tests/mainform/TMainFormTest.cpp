@@ -3,9 +3,10 @@
 
 #include "app/RenderCommand.h"
 #include "core/NumberConversion.h"
-#include "platform/ErrorBox.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
+#include "tests/support/TErrorBoxRecorder.h"
+#include "tests/support/TFakeCounter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,40 +29,14 @@
 
 namespace {
 
-// A counter of 100 ticks per second that moves only when the test says so.
-class TFakeCounter final : public TPerformanceCounter {
-public:
-    explicit TFakeCounter(std::int64_t frequency = 100) : frequency_(frequency) {}
-    std::int64_t Frequency() const override { return frequency_; }
-    std::int64_t Reading() const override { return now_ += step_; }
-    void AdvanceEveryReading(std::int64_t step) { step_ = step; }
-    void Advance(std::int64_t ticks) { now_ += ticks; }
-
-private:
-    std::int64_t frequency_;
-    mutable std::int64_t now_ = 1000;
-    std::int64_t step_ = 0;
-};
-
-struct TShownError {
-    QString Caption;
-    QString Text;
-};
-
 class MainForm : public ::testing::Test {
 protected:
     void SetUp() override {
         QApplication::setApplicationDisplayName(QStringLiteral("Orbilux"));
-        previous_ = SetErrorBoxPresenter([this](const QString& caption, const QString& text) {
-            errors_.push_back({caption, text});
-        });
         form_ = std::make_unique<TMainForm>(counter_, settings_);
         form_->show();
     }
-    void TearDown() override {
-        form_.reset();
-        SetErrorBoxPresenter(previous_);
-    }
+    void TearDown() override { form_.reset(); }
 
     TMainForm& Form() { return *form_; }
     template <class Widget>
@@ -100,11 +75,13 @@ protected:
         return QString::fromStdString(FormatFloat(format, value, settings_));
     }
 
+    // The boxes shown so far; a test that shows one must look at them.
+    const std::vector<TShownBox>& Errors() { return boxes_.Boxes(); }
+
     TFakeCounter counter_;
     TFormatSettings settings_;
-    std::vector<TShownError> errors_;
+    TErrorBoxRecorder boxes_;
     std::unique_ptr<TMainForm> form_;
-    TErrorBoxPresenter previous_;
 };
 
 bool IsWhite(const TPicture& picture, int x, int y) {
@@ -223,7 +200,7 @@ TEST_F(MainForm, RunDrawsTheFirstSegmentFromTheStartPixel) {
         EXPECT_TRUE(IsWhite(picture, x, y)) << x << "," << y;
     }
     EXPECT_FALSE(IsWhite(picture, 258, 579));
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(MainForm, TracesTheSamePictureAsTheRenderer) {
@@ -286,9 +263,9 @@ TEST_F(MainForm, BadAngle1EndsRunAfterTheValuesBeforeIt) {
     Type("Angle1", "abc");
     ClickRun();
 
-    ASSERT_EQ(errors_.size(), 1U);
-    EXPECT_EQ(errors_[0].Caption, "Orbilux");
-    EXPECT_EQ(errors_[0].Text, "'abc' is not a valid floating point value.");
+    ASSERT_EQ(Errors().size(), 1U);
+    EXPECT_EQ(Errors()[0].Caption, "Orbilux");
+    EXPECT_EQ(Errors()[0].Text, "'abc' is not a valid floating point value.");
     const TOscillatorModel& model = Form().Simulation().Model;
     EXPECT_EQ(model.A, 310);
     EXPECT_EQ(model.B, 150);
@@ -302,14 +279,14 @@ TEST_F(MainForm, BadAngle1EndsRunAfterTheValuesBeforeIt) {
     Type("Angle1", "135");
     ClickRun();
     EXPECT_TRUE(Form().IsRunning()) << "the window stays usable";
-    EXPECT_EQ(errors_.size(), 1U);
+    EXPECT_EQ(Errors().size(), 1U);
 }
 
 TEST_F(MainForm, BadCV2HasReadEverythingBeforeIt) {
     Type("CV2", "");
     ClickRun();
-    ASSERT_EQ(errors_.size(), 1U);
-    EXPECT_EQ(errors_[0].Text, "'' is not a valid floating point value.");
+    ASSERT_EQ(Errors().size(), 1U);
+    EXPECT_EQ(Errors()[0].Text, "'' is not a valid floating point value.");
     const TOscillatorModel& model = Form().Simulation().Model;
     EXPECT_EQ(model.CX[0], 1);
     EXPECT_EQ(model.CV[0], 1);
@@ -325,8 +302,8 @@ TEST_F(MainForm, BadCV2HasReadEverythingBeforeIt) {
 TEST_F(MainForm, HugeNumberReportsOverflowAndDoesNotStart) {
     Type("B2", "1e400");
     ClickRun();
-    ASSERT_EQ(errors_.size(), 1U);
-    EXPECT_EQ(errors_[0].Text, "Floating point overflow.");
+    ASSERT_EQ(Errors().size(), 1U);
+    EXPECT_EQ(Errors()[0].Text, "Floating point overflow.");
     EXPECT_FALSE(Form().IsRunning());
 }
 
@@ -415,6 +392,8 @@ TEST_F(MainForm, ARunawayLeavesTheValuesOfTheLastTickThatMoved) {
         Idle();
     }
     ASSERT_FALSE(Form().IsRunning());
+    ASSERT_EQ(Errors().size(), 1U);
+    EXPECT_TRUE(Errors()[0].Text.startsWith("The motion has run away"));
     EXPECT_NE(Form().Simulation().Model.T, lastMoved.T) << "the runaway tick moved the model on";
     EXPECT_EQ(Form().dX1->text(), Format("0.00", lastMoved.X[0]));
     EXPECT_EQ(Form().dT->text(), Format("0.000", lastMoved.T));
@@ -496,6 +475,7 @@ TEST_F(MainForm, AnUpwardTraceIsNeverCounted) {
 }
 
 TEST(MainFormCounter, WithoutACounterEveryPeriodIsZero) {
+    const TErrorBoxRecorder boxes;
     TFakeCounter none(0);
     TMainForm form(none, TFormatSettings{});
     form.show();
@@ -509,15 +489,13 @@ TEST(MainFormCounter, WithoutACounterEveryPeriodIsZero) {
 }
 
 TEST(MainFormRegional, CommaSeparatorRejectsTheInitialCX2) {
-    std::vector<QString> errors;
-    const TErrorBoxPresenter previous =
-        SetErrorBoxPresenter([&](const QString&, const QString& text) { errors.push_back(text); });
+    TErrorBoxRecorder boxes;
     TFakeCounter counter;
     TMainForm form(counter, TFormatSettings{","});
     form.show();
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    ASSERT_EQ(errors.size(), 1U);
-    EXPECT_EQ(errors[0], "'16.05' is not a valid floating point value.");
+    ASSERT_EQ(boxes.Boxes().size(), 1U);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "'16.05' is not a valid floating point value.");
     EXPECT_EQ(form.Simulation().Model.CV[0], 1) << "everything before CX2 was read";
     EXPECT_FALSE(form.IsRunning());
 
@@ -530,7 +508,6 @@ TEST(MainFormRegional, CommaSeparatorRejectsTheInitialCX2) {
     form.ApplicationEvents1->RaiseIdle(done);
     ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout")); // the refresh
     EXPECT_TRUE(form.dT->text().contains(',')) << form.dT->text().toStdString();
-    SetErrorBoxPresenter(previous);
 }
 
 TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
@@ -547,7 +524,7 @@ TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
     };
     for (const TRunaway& runaway : runaways) {
         SCOPED_TRACE(runaway.What);
-        errors_.clear();
+        TErrorBoxRecorder boxes; // this case's boxes
         std::vector<QString> initialTexts;
         for (auto [box, text] : runaway.Values) {
             initialTexts.push_back(Find<QLineEdit>(box)->text());
@@ -560,14 +537,14 @@ TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
             ++ticks;
         }
         EXPECT_FALSE(Form().IsRunning());
-        ASSERT_EQ(errors_.size(), 1U);
-        EXPECT_TRUE(errors_[0].Text.startsWith("The motion has run away") ||
-                    errors_[0].Text.startsWith("The start values put the trace beyond"))
-            << errors_[0].Text.toStdString();
+        ASSERT_EQ(boxes.Boxes().size(), 1U);
+        EXPECT_TRUE(boxes.Boxes()[0].Text.startsWith("The motion has run away") ||
+                    boxes.Boxes()[0].Text.startsWith("The start values put the trace beyond"))
+            << boxes.Boxes()[0].Text.toStdString();
         EXPECT_TRUE(Form().Button1->isEnabled());
         EXPECT_FALSE(Form().Button2->isEnabled());
         Ticks(10);
-        EXPECT_EQ(errors_.size(), 1U) << "one box for the run";
+        EXPECT_EQ(boxes.Boxes().size(), 1U) << "one box for the run";
 
         for (std::size_t i = 0; i < runaway.Values.size(); ++i) {
             Find<QLineEdit>(runaway.Values[i].first)->setText(initialTexts[i]);
@@ -582,7 +559,7 @@ TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
 TEST_F(MainForm, StartValuesBeyondThePixelRangeDoNotStart) {
     Type("A1", "1e300");
     ClickRun();
-    ASSERT_EQ(errors_.size(), 1U);
+    ASSERT_EQ(Errors().size(), 1U);
     EXPECT_FALSE(Form().IsRunning());
 }
 
@@ -594,36 +571,33 @@ TEST_F(MainForm, ClosingWhileRunningReleasesEverythingAndTicksNoMore) {
     EXPECT_EQ(Form().TracePicture(), nullptr);
     EXPECT_TRUE(Idle());
     Refresh();
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(MainForm, RunAfterCloseIsRefusedWithAMessage) {
     Form().close();
     Form().Button1->click();
-    ASSERT_EQ(errors_.size(), 1U);
+    ASSERT_EQ(Errors().size(), 1U);
     EXPECT_FALSE(Form().IsRunning());
     Form().show();
     Form().Button1->click();
-    EXPECT_EQ(errors_.size(), 2U) << "a second show does not start the window afresh";
+    EXPECT_EQ(Errors().size(), 2U) << "a second show does not start the window afresh";
 }
 
 TEST_F(MainForm, ClosingWhileAnErrorBoxIsOpenEndsCleanly) {
     // The window is closed from inside the box, as a session's logout would close it.
-    SetErrorBoxPresenter([this](const QString&, const QString& text) {
-        errors_.push_back({{}, text});
-        Form().close();
-    });
+    boxes_.WhileShown([this] { Form().close(); });
     Type("CX1", "-1"); // runs away while running: the box opens inside a tick
     ClickRun();
-    for (int i = 0; i < 100000 && errors_.empty(); ++i) {
+    for (int i = 0; i < 100000 && Errors().empty(); ++i) {
         Idle();
     }
-    ASSERT_EQ(errors_.size(), 1U);
+    ASSERT_EQ(Errors().size(), 1U);
     EXPECT_FALSE(Form().IsRunning());
     EXPECT_EQ(Form().TracePicture(), nullptr);
     EXPECT_TRUE(Idle());
     Refresh();
-    EXPECT_EQ(errors_.size(), 1U);
+    EXPECT_EQ(Errors().size(), 1U);
 }
 
 } // namespace

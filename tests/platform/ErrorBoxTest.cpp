@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ErrorBox.h"
 
+#include "tests/support/TErrorBoxRecorder.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +49,7 @@ TEST(ErrorBox, IsAModalErrorBoxWithOneOkButtonCaptionedWithTheTitle) {
     ShowErrorBox("'<b>x</b>' is not a valid floating point value");
 
     ASSERT_TRUE(seen.Found);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is closed";
     EXPECT_EQ(seen.Icon, QMessageBox::Critical);
     EXPECT_EQ(seen.Caption, "Orbilux");
     EXPECT_EQ(seen.Text, "'<b>x</b>' is not a valid floating point value.");
@@ -54,16 +58,40 @@ TEST(ErrorBox, IsAModalErrorBoxWithOneOkButtonCaptionedWithTheTitle) {
     EXPECT_TRUE(seen.Modal);
 }
 
-TEST(ErrorBox, TheSeamReturnsThePresenterItReplaces) {
-    int calls = 0;
-    const TErrorBoxPresenter counting = [&](const QString&, const QString&) { ++calls; };
-    const TErrorBoxPresenter real = SetErrorBoxPresenter(counting);
-    EXPECT_FALSE(real) << "the real box is the empty presenter";
-    ShowErrorBox("Once");
-    const TErrorBoxPresenter replaced = SetErrorBoxPresenter(real);
-    ASSERT_TRUE(replaced);
-    replaced("", "");
-    EXPECT_EQ(calls, 2);
+// What every other test shows its boxes to.
+TEST(ErrorBoxRecorder, TakesTheBoxesWhileItLivesAndPutsBackWhatItReplaced) {
+    QGuiApplication::setApplicationDisplayName("Orbilux");
+    {
+        TErrorBoxRecorder outer;
+        {
+            TErrorBoxRecorder inner;
+            ShowErrorBox("Inner");
+            ASSERT_EQ(inner.Boxes().size(), 1u);
+            EXPECT_EQ(inner.Boxes()[0].Caption, "Orbilux");
+            EXPECT_EQ(inner.Boxes()[0].Text, "Inner.");
+        }
+        ShowErrorBox("Outer");
+        ASSERT_EQ(outer.Boxes().size(), 1u);
+        EXPECT_EQ(outer.Boxes()[0].Text, "Outer.");
+    }
+    EXPECT_FALSE(SetErrorBoxPresenter({})) << "the real box is back";
+}
+
+TEST(ErrorBoxRecorder, ABoxTheTestNeverLookedAtFailsIt) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const TErrorBoxRecorder boxes;
+            ShowErrorBox("Unexpected");
+        },
+        "an unexpected error box: \"Unexpected.\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TErrorBoxRecorder boxes;
+            ShowErrorBox("Seen");
+            EXPECT_EQ(boxes.Boxes().size(), 1u);
+            ShowErrorBox("Shown after the look");
+        },
+        "Shown after the look");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "platform/HandlerGuard.h"
 
 #include "core/Exceptions.h"
-#include "platform/ErrorBox.h"
+#include "tests/support/TErrorBoxRecorder.h"
 
 #include <QGuiApplication>
 
@@ -15,26 +15,11 @@
 
 namespace {
 
-struct TShownBox {
-    QString Caption;
-    QString Text;
-};
-
-// Puts a recorder in place of the error box for the test's lifetime.
 class HandlerGuardTest : public testing::Test {
 protected:
-    HandlerGuardTest()
-        : previous_(SetErrorBoxPresenter([this](const QString& caption, const QString& text) {
-              shown_.push_back({caption, text});
-          })) {
-        QGuiApplication::setApplicationDisplayName("Orbilux");
-    }
-    ~HandlerGuardTest() override { SetErrorBoxPresenter(previous_); }
+    HandlerGuardTest() { QGuiApplication::setApplicationDisplayName("Orbilux"); }
 
-    std::vector<TShownBox> shown_;
-
-private:
-    TErrorBoxPresenter previous_;
+    TErrorBoxRecorder boxes_;
 };
 
 struct TEscapeCase {
@@ -58,9 +43,10 @@ TEST_P(HandlerGuardEscape, EndsTheHandlerThereShowsOneBoxAndReturns) {
     });
 
     EXPECT_FALSE(reachedTheEnd);
-    ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].Caption, "Orbilux");
-    EXPECT_EQ(shown_[0].Text, GetParam().Text);
+    const std::vector<TShownBox>& shown = boxes_.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Caption, "Orbilux");
+    EXPECT_EQ(shown[0].Text, GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,13 +73,15 @@ TEST_F(HandlerGuardTest, AHandlerThatThrowsNothingRunsToItsEndWithoutABox) {
     bool ran = false;
     Guarded([&] { ran = true; });
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(HandlerGuardTest, ABoxThatFailsItselfDoesNotEscapeEither) {
-    SetErrorBoxPresenter([](const QString&, const QString&) { throw std::bad_alloc(); });
+    boxes_.WhileShown([] { throw std::bad_alloc(); });
     // Anything that escaped here would end the program: the guard is noexcept.
     Guarded([] { throw Exception("First"); });
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].Text, "First.");
 }
 
 } // namespace

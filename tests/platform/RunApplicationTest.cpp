@@ -2,7 +2,7 @@
 #include "platform/RunApplication.h"
 
 #include "core/Exceptions.h"
-#include "platform/ErrorBox.h"
+#include "tests/support/TErrorBoxRecorder.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,15 +15,16 @@ namespace {
 
 class RunApplicationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = SetErrorBoxPresenter([this](const QString& caption, const QString& text) {
-            shown_.push_back(caption + "|" + text);
-        });
+    // The boxes shown, each as "caption|text".
+    std::vector<QString> Shown() {
+        std::vector<QString> shown;
+        for (const TShownBox& box : boxes_.Boxes()) {
+            shown.push_back(box.Caption + "|" + box.Text);
+        }
+        return shown;
     }
-    void TearDown() override { SetErrorBoxPresenter(previous_); }
 
-    std::vector<QString> shown_;
-    TErrorBoxPresenter previous_;
+    TErrorBoxRecorder boxes_;
 };
 
 TEST_F(RunApplicationTest, RunsUntilTheMainWindowIsClosed) {
@@ -37,7 +38,7 @@ TEST_F(RunApplicationTest, RunsUntilTheMainWindowIsClosed) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(shownWindow, nullptr);
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Orbilux");
-    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(RunApplicationTest, AWindowThatCannotBeMadeIsReportedAndTheProgramEndsNormally) {
@@ -48,7 +49,7 @@ TEST_F(RunApplicationTest, AWindowThatCannotBeMadeIsReportedAndTheProgramEndsNor
         RunApplication(QStringLiteral("Orbilux"), []() -> std::unique_ptr<QWidget> { throw 42; }),
         0);
     const std::vector<QString> expected = {"Orbilux|Floating point overflow.", "Orbilux|"};
-    EXPECT_EQ(shown_, expected);
+    EXPECT_EQ(Shown(), expected);
 }
 
 } // namespace

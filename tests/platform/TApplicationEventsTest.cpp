@@ -3,7 +3,8 @@
 
 #include "core/Exceptions.h"
 #include "platform/ErrorBox.h"
-#include "tests/platform/ProcessEventsUntil.h"
+#include "tests/support/ProcessEventsUntil.h"
+#include "tests/support/TErrorBoxRecorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -261,18 +262,17 @@ INSTANTIATE_TEST_SUITE_P(
                     // event back.
                     TModalKind{"ErrorBoxPresenterWithItsOwnLoop",
                                [](TModalProbe& probe) {
-                                   const TErrorBoxPresenter previous = SetErrorBoxPresenter(
-                                       [&probe](const QString&, const QString&) {
-                                           QEventLoop loop;
-                                           probe.Opening([&loop] { loop.quit(); });
-                                           loop.exec();
-                                       });
+                                   TErrorBoxRecorder boxes;
+                                   boxes.WhileShown([&probe] {
+                                       QEventLoop loop;
+                                       probe.Opening([&loop] { loop.quit(); });
+                                       loop.exec();
+                                   });
                                    ShowErrorBox("Failed");
-                                   SetErrorBoxPresenter(previous);
+                                   EXPECT_EQ(boxes.Boxes().size(), 1u);
                                }},
                     TModalKind{"RealErrorBox",
                                [](TModalProbe& probe) {
-                                   const TErrorBoxPresenter previous = SetErrorBoxPresenter({});
                                    probe.Opening([] {
                                        auto* box = qobject_cast<QMessageBox*>(
                                            QApplication::activeModalWidget());
@@ -280,28 +280,26 @@ INSTANTIATE_TEST_SUITE_P(
                                        box->button(QMessageBox::Ok)->click();
                                    });
                                    ShowErrorBox("Failed");
-                                   SetErrorBoxPresenter(previous);
+                                   EXPECT_EQ(QApplication::activeModalWidget(), nullptr)
+                                       << "the box is closed";
                                }}),
     [](const testing::TestParamInfo<TModalKind>& info) { return info.param.Name; });
 
 TEST_F(TApplicationEventsTest, AnEscapingExceptionIsShownAndTheIdleEventGoesOn) {
-    std::vector<QString> shown;
-    const TErrorBoxPresenter previous =
-        SetErrorBoxPresenter([&](const QString&, const QString& text) { shown.push_back(text); });
+    TErrorBoxRecorder boxes;
     events_.OnIdle = [this](bool& done) {
         done = false;
         if (++calls_ == 1) {
             throw EConvertError("'x' is not a valid floating point value");
         }
     };
-    const bool wentOn = ProcessEventsUntil([&] { return calls_ >= 3; });
-    SetErrorBoxPresenter(previous);
-
-    EXPECT_TRUE(wentOn);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "'x' is not a valid floating point value.");
+    EXPECT_TRUE(ProcessEventsUntil([&] { return calls_ >= 3; }));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "'x' is not a valid floating point value.");
 }
 
+// Asserts only that the handler ran: a touch of the deleted events after the handler
+// returns shows only under the address sanitizer (make test-sanitize).
 TEST(TApplicationEvents, AHandlerMayDeleteItsOwnEvents) {
     auto* events = new TApplicationEvents;
     bool deleted = false;

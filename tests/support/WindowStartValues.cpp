@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/WindowStartValues.h"
+
+#include "core/NumberConversion.h"
+
+#include <cstddef>
+
+TStartValues WindowStartValues() {
+    TStartValues values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = StrToFloat(WindowStartTexts[i], TFormatSettings{});
+    }
+    return values;
+}
+
+void ReadWindowStartValues(TOscillatorModel& model) {
+    const TStartValues values = WindowStartValues();
+    ReadStartValues(
+        model, [&values](TStartValue value) { return values[static_cast<std::size_t>(value)]; });
+}
