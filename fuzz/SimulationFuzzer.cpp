@@ -16,6 +16,7 @@
 #include "core/TQZ_ParaLine.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/PictureOracle.h"
+#include "tests/support/ReadStartValuesFrom.h"
 
 #include <algorithm>
 #include <array>
@@ -118,8 +119,7 @@ void CheckPicture(const std::uint8_t* actual, const std::uint8_t* expected,
 void Run(const std::array<double, 12>& values) {
     TSimulation sim{};
     try {
-        ReadStartValues(sim.Model,
-                        [&values](TStartValue v) { return values[static_cast<std::size_t>(v)]; });
+        ReadStartValuesFrom(values, sim.Model);
     } catch (const Exception&) {
         return; // a start value the program refuses
     }

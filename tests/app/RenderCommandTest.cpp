@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
+#include "tests/support/WindowStartValues.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -19,13 +21,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-// The window's initial start values.
-const std::vector<std::string> InitialValues = {"300", "150", "0", "135", "1",     "1",
-                                                "100", "50",  "0", "45",  "16.05", "1"};
-
 std::vector<std::string> WithInitialValues(std::vector<std::string> options) {
     std::vector<std::string> arguments = std::move(options);
-    arguments.insert(arguments.end(), InitialValues.begin(), InitialValues.end());
+    arguments.insert(arguments.end(), WindowStartTexts.begin(), WindowStartTexts.end());
     return arguments;
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/OscillatorModel.h"
 
+#include "tests/support/ReadStartValuesFrom.h"
+#include "tests/support/WindowSimulation.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -34,25 +37,21 @@ struct TBody {
 
 // Both bodies' start states as a Run makes them, with the fixed step and T = 0.
 TOscillatorModel StartedModel(const TBody& body1, const TBody& body2) {
+    const TStartValues values = {
+        body1.A, body1.B, body1.PhaseDegrees, body1.Angle, body1.CX, body1.CV,
+        body2.A, body2.B, body2.PhaseDegrees, body2.Angle, body2.CX, body2.CV};
     TOscillatorModel model{};
-    const TBody bodies[2] = {body1, body2};
-    for (int i = 0; i < 2; ++i) {
-        model.A = bodies[i].A;
-        model.B = bodies[i].B;
-        model.Phase = Oscillator::DegToRad(bodies[i].PhaseDegrees);
-        model.Angle = bodies[i].Angle;
-        model.SetStartState(i);
-        model.CX[i] = bodies[i].CX;
-        model.CV[i] = bodies[i].CV;
-    }
+    ReadStartValuesFrom(values, model);
     model.TimeStep = Oscillator::TimeStep;
     model.T = 0;
     return model;
 }
 
-// The values the window opens with.
-constexpr TBody WindowBody1{300, 150, 0, 135, 1, 1};
-constexpr TBody WindowBody2{100, 50, 0, 45, 16.05, 1};
+// The model a Run starts from the values the window opens with.
+TOscillatorModel WindowModel() {
+    return StartedWindowSimulation().Model;
+}
+
 constexpr TBody AtRest{0, 0, 0, 0, 0, 0};
 
 TEST(OscillatorTimeStep, IsTheDoubleNearestPiOver100) {
@@ -252,7 +251,7 @@ TEST(OscillatorModel, PhaseAndAngleZeroStartOnTheXAxis) {
 }
 
 TEST(OscillatorModel, WindowValuesGiveTheKnownStartStateAndFirstPixels) {
-    TOscillatorModel model = StartedModel(WindowBody1, WindowBody2);
+    TOscillatorModel model = WindowModel();
     const struct {
         double X, Y, VX, VY;
     } expected[2] = {{-212.132, 212.132, -106.066, -106.066}, {70.711, 70.711, -35.355, 35.355}};
@@ -276,7 +275,7 @@ TEST(OscillatorModel, WindowValuesGiveTheKnownStartStateAndFirstPixels) {
 TEST(OscillatorModel, BodyAtRestStaysExactlyAtRest) {
     // An angle that makes the rotated zeros negative, and friction that would push the body
     // away if the sign of a zero velocity were taken as -1.
-    TOscillatorModel model = StartedModel({0, 0, 30, 135, 1, 1}, WindowBody2);
+    TOscillatorModel model = StartedModel({0, 0, 30, 135, 1, 1}, AtRest);
     for (int tick = 0; tick < 20000; ++tick) {
         model.Tick();
         ASSERT_EQ(model.X[0], 0) << "tick " << tick;
@@ -287,7 +286,7 @@ TEST(OscillatorModel, BodyAtRestStaysExactlyAtRest) {
 }
 
 TEST(OscillatorModel, TimeAfterHundredTicksShowsAsPi) {
-    TOscillatorModel model = StartedModel(WindowBody1, WindowBody2);
+    TOscillatorModel model = WindowModel();
     for (int tick = 0; tick < 100; ++tick) {
         model.Tick();
     }
@@ -382,7 +381,7 @@ TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
 }
 
 TEST(OscillatorModel, IsFiniteWatchesEveryPositionAndVelocity) {
-    TOscillatorModel model = StartedModel(WindowBody1, WindowBody2);
+    TOscillatorModel model = WindowModel();
     EXPECT_TRUE(model.IsFinite());
     for (double(TOscillatorModel::*field)[2] : {&TOscillatorModel::X, &TOscillatorModel::VX,
                                                 &TOscillatorModel::Y, &TOscillatorModel::VY}) {

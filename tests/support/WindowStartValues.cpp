@@ -2,6 +2,7 @@
 #include "tests/support/WindowStartValues.h"
 
 #include "core/NumberConversion.h"
+#include "tests/support/ReadStartValuesFrom.h"
 
 #include <cstddef>
 
@@ -14,7 +15,5 @@ TStartValues WindowStartValues() {
 }
 
 void ReadWindowStartValues(TOscillatorModel& model) {
-    const TStartValues values = WindowStartValues();
-    ReadStartValues(
-        model, [&values](TStartValue value) { return values[static_cast<std::size_t>(value)]; });
+    ReadStartValuesFrom(WindowStartValues(), model);
 }
