@@ -9,8 +9,10 @@
 #   make install  builds the optimised programs and installs them under PREFIX (/usr/local),
 #               below DESTDIR when given
 #   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
+#   make check-fresh  (root, slow, not in CI) make test, make run and the package on a
+#               brand-new Debian 12 made by debootstrap
 
-.PHONY: run test test-sanitize lint bench setup clean fuzz fuzz-smoke install deb
+.PHONY: run test test-sanitize lint bench setup clean fuzz fuzz-smoke install deb check-fresh
 
 setup:
 	@bash scripts/setup.sh
@@ -43,13 +45,16 @@ PREFIX ?= /usr/local
 
 install: setup
 	cmake --preset release
-	cmake --build --preset release --target orbilux orbilux-render
+	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cmake --install build/release --prefix $(PREFIX)
 
 deb: setup
 	cmake --preset release
-	cmake --build --preset release --target orbilux orbilux-render
+	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cd build/release && cpack -G DEB
+
+check-fresh:
+	bash scripts/check-fresh-machine.sh
 
 # make fuzz runs each libFuzzer target for FUZZ_SECONDS; CI runs fuzz-smoke.
 FUZZ_SECONDS ?= 60

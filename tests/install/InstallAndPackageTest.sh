@@ -3,9 +3,9 @@
 # InstallAndPackageTest.sh BUILD SCRATCH CMAKE CPACK BUILT_RENDER
 #
 # Installs the build with DESTDIR and checks what lands where; validates the desktop entry
-# and the AppStream file; builds the .deb, unpacks it into a scratch root (no system
-# install) and starts both programs from there. Writes only under SCRATCH, which it
-# removes when everything passed.
+# and the AppStream file; builds the .deb, holds it to lintian (which also checks the
+# manual pages), unpacks it into a scratch root (no system install) and starts both
+# programs from there. Writes only under SCRATCH, which it removes when everything passed.
 set -euo pipefail
 
 build=$1 scratch=$2 cmake=$3 cpack=$4 built_render=$5
@@ -18,7 +18,7 @@ fail() {
   exit 1
 }
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream \
-  dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev timeout:coreutils; do
+  dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev lintian:lintian timeout:coreutils; do
   command -v "${tool%%:*}" >/dev/null ||
     fail "${tool%%:*} is missing: install ${tool#*:} (scripts/setup.sh does)"
 done
@@ -50,6 +50,10 @@ expected=(
   "share/applications/$id.desktop"
   "share/metainfo/$id.metainfo.xml"
   share/icons/hicolor/scalable/apps/orbilux.svg
+  share/man/man1/orbilux.1.gz
+  share/man/man1/orbilux-render.1.gz
+  share/doc/orbilux/changelog.gz
+  share/doc/orbilux/copyright
 )
 for size in "${icon_sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/orbilux.png")
@@ -90,10 +94,20 @@ echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Package Version Architecture Depe
 version=$(dpkg-deb -f "$deb" Version)
 grep -q "<release version=\"$version\"" "$metainfo" ||
   fail "the metainfo has no release $version, the package's version"
+gzip -dc "$stage/share/doc/orbilux/changelog.gz" | head -1 | grep -q "^orbilux ($version) " ||
+  fail "the changelog's latest entry is not $version, the package's version"
+for program in orbilux orbilux-render; do
+  gzip -dc "$stage/share/man/man1/$program.1.gz" | grep -q "^\.TH .* \"Orbilux $version\" " ||
+    fail "the manual page of $program is not that of version $version"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libqt6widgets6; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
+# Debian's rules for a binary package: no error and no warning (informational tags pass).
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { grep -v 'root privileges' "$scratch/lintian.log"; fail "lintian finds errors or warnings"; }
+grep -v 'root privileges' "$scratch/lintian.log" || true
 dpkg-deb -x "$deb" "$scratch/root"
 diff <(file_list "$stage") <(file_list "$scratch/root/usr") ||
   fail "the package holds other files than the install (< install, > package)"
