@@ -92,10 +92,15 @@ void TOscillatorModel::Tick() {
 }
 
 std::optional<Oscillator::TPixel> TOscillatorModel::Pixel() const {
+    return ScaledPixel(1);
+}
+
+std::optional<Oscillator::TPixel> TOscillatorModel::ScaledPixel(std::int32_t scale) const {
     // The sums stay extended up to the truncation: rounding them to double first could move
     // a sum lying within rounding distance of a whole number onto it.
-    const auto column = Truncate(static_cast<Extended>(X[0]) + X[1] + Trace::OriginX);
-    const auto row = Truncate(static_cast<Extended>(Y[0]) + Y[1] + Trace::OriginY);
+    const Extended k = scale;
+    const auto column = Truncate(k * (static_cast<Extended>(X[0]) + X[1]) + k * Trace::OriginX);
+    const auto row = Truncate(k * (static_cast<Extended>(Y[0]) + Y[1]) + k * Trace::OriginY);
     if (!column || !row) {
         return std::nullopt;
     }

@@ -69,6 +69,12 @@ struct TOscillatorModel {
     // nothing when a sum is not finite or its truncation leaves the signed 32-bit range.
     std::optional<Oscillator::TPixel> Pixel() const;
 
+    // The pixel of the summed position on a grid `scale` times finer than the picture's
+    // (scale > 0): scale·(X[0] + X[1]) + scale·400 and scale·(Y[0] + Y[1]) + scale·300,
+    // each evaluated in extended precision and truncated toward zero; nothing as for Pixel.
+    // With scale 1 it is Pixel(): multiplying by 1 is exact.
+    std::optional<Oscillator::TPixel> ScaledPixel(std::int32_t scale) const;
+
     // True while every position and velocity is finite.
     bool IsFinite() const;
 };

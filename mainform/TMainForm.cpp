@@ -2,6 +2,7 @@
 #include "mainform/TMainForm.h"
 
 #include "core/Exceptions.h"
+#include "core/RunMessages.h"
 #include "core/NumberConversion.h"
 #include "core/TraceGeometry.h"
 #include "platform/HandlerGuard.h"
@@ -391,8 +392,7 @@ void TMainForm::Button1Click() {
     }
     ReadStartValues(Sim.Model, [this](TStartValue value) { return ReadStartValue(value); });
     if (!Sim.Start()) {
-        throw Exception("The start values put the trace beyond the range of its pixel "
-                        "coordinates; the run was not started");
+        throw Exception(RunMessage::StartBeyondRange);
     }
     // Cleared pixel by pixel, column by column, as every drawing goes through one pixel write.
     for (int x = 0; x < Trace::Width; ++x) {
@@ -431,8 +431,7 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
     const TTickOutcome outcome = Sim.Tick(*Line, {Picture->Bits(), Picture->BytesPerLine()});
     if (outcome == TTickOutcome::Runaway) {
         StopRunning();
-        throw Exception("The motion has run away: the trace left the range of its pixel "
-                        "coordinates, and the run was stopped");
+        throw Exception(RunMessage::Runaway);
     }
     if (ShowValues->isChecked()) {
         ValuesToShow = Sim.Model;

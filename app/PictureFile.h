@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/PictureRecipe.h"
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+// The writer's format for a picture file, from its extension ("png", "jpg", "bmp", ...,
+// whatever the installed image writers write); "png" for "-", standard output. Throws
+// TUsageError when no writer knows the extension.
+QByteArray PictureFormatFor(const std::string& path);
+
+// A file to be written, opened before the run so that a path that cannot be written fails
+// at once and not after a long run. "-" is standard output. An existing file is replaced
+// only by Commit, whole: a write that fails leaves it as it was.
+class TOutputFile {
+public:
+    // Throws TOutputError with the system's reason.
+    explicit TOutputFile(const std::string& path);
+    ~TOutputFile();
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    QFileDevice& Device() { return *device_; }
+
+    // Puts what was written in place. Throws TOutputError with the system's reason.
+    void Commit();
+
+    // A TOutputError for this file with `reason`.
+    [[noreturn]] void Fail(const std::string& reason) const;
+
+private:
+    std::string path_;
+    std::unique_ptr<QFileDevice> device_;
+};
+
+// Writes `image` into `file` in `format`, with the recipe in its text chunks, and commits it.
+// Throws TOutputError.
+void WritePicture(TOutputFile& file, QImage image, const QByteArray& format,
+                  const TPictureRecipe& recipe);

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "app/RenderHelp.h"
+
+std::string RenderUsage() {
+    return R"(Usage: orbilux-render [options] [--] A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2
+       orbilux-render [options] --values-from PICTURE.png
+
+Traces the sum of the two bodies' positions as the Orbilux window does, from the twelve
+start values in the window's order ('.' as the decimal separator; negative values are
+values, not options; after "--" every argument is a value), and prints the ticks run, the
+counted crossings of the centre row and the final state of both bodies.
+
+Run:
+  --ticks N          run N ticks (default: until the window's 800 by 600 picture has not
+                     changed for 65536 ticks, at most 20000000; with --values-from, the
+                     ticks of that picture)
+  --values-from FILE read the twelve start values from the recipe a picture written by
+                     Orbilux carries (default: the values on the command line)
+
+Pictures (default: none). Without the options below a picture is exactly the window's:
+800 by 600 pixels, white on black.
+  --png FILE         write the picture to FILE, in the format of its extension (.png, .jpg,
+                     .bmp, ... as the installed image writers allow); "-" writes PNG to
+                     standard output. A PNG carries its recipe: the values, the ticks, the
+                     options below and the program's version
+  --frames DIR       also write the picture every --every ticks and at the end, as
+                     DIR/frame-000001.png and on (default: no frames)
+  --every N          ticks between two frames (default: 1000)
+
+Not the window's picture:
+  --scale K          trace on a grid K times finer, K from 1 to 16: 3200 by 2400 pixels at
+                     K = 4, lines one pixel thin (default: 1, the window's grid)
+  --smooth           draw the summed positions, not the pixels, as an antialiased line
+                     (default: the pixels)
+  --line-width W     width of the smooth line in output pixels, above 0 and up to 256
+                     (default: 1; with --smooth or --svg)
+  --color C          colour of the trace: a name, #rrggbb or #aarrggbb (default: white)
+  --background C     colour of the background, #00000000 for transparent (default: black)
+  --svg FILE         write the smooth line as an SVG file of the picture's size; "-" writes
+                     it to standard output (default: none)
+
+Output:
+  --trace            print one line per tick: tick column row crossing(0|1)
+  --json             print the summary as one JSON object (default: lines of text)
+  --quiet, -q        show no progress line (shown on a terminal when a run takes long)
+  --version          print the program's version
+  --help, -h         show this text
+
+With --png - or --svg -, the summary goes to standard error.
+
+Example: orbilux-render --png trace.png 300 150 0 135 1 1 100 50 0 45 16.05 1
+
+Exit status: 0 done; 1 the run failed after it started: the motion ran away (the
+picture up to then is still written) or a file could not be written; 2 a bad command
+line or start values that make no run.
+)";
+}

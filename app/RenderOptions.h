@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/StartValues.h"
+
+#include <QColor>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line of orbilux-render asked for.
+struct TRenderOptions {
+    TStartValues StartValues{};         // in the window's order, A1 .. CV2
+    std::optional<std::uint64_t> Ticks; // none: until the picture stops changing
+    std::string PngFile;                // empty: none; "-": PNG to standard output
+    std::string SvgFile;                // empty: none
+    std::string FramesFolder;           // empty: no frames
+    std::uint64_t FrameEvery = 1000;    // ticks between two frames
+    std::int32_t Scale = 1;             // the grid is Scale times finer than 800 by 600
+    bool Smooth = false;                // the summed positions as an antialiased polyline
+    double LineWidth = 1;               // of the smooth line, in output pixels
+    QColor Color = Qt::white;           // of the trace
+    QColor Background = Qt::black;
+    std::string ValuesFrom;             // the picture whose recipe gave the start values
+    bool Trace = false;
+    bool Json = false;
+    bool Quiet = false;
+    bool Help = false;
+    bool Version = false;
+
+    // True when the picture is the window's own: no option changes how it looks.
+    bool IsExactPicture() const;
+    // True when the colours are the window's white on black.
+    bool HasWindowColours() const;
+};
+
+// Parses the arguments after the program name; reads the start values of --values-from.
+// Throws TUsageError for a bad command line and Exception for start values that do not
+// read (whose message names the value).
+TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments);
+
+// The options that shape the picture, as they would be given on the command line
+// ("--scale 4 --smooth --color #ff8000"); empty for the window's picture. A picture's recipe
+// carries them.
+std::string PictureOptionsText(const TRenderOptions& options);

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/PolylineSimplifier.h"
+#include "app/TraceFeed.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TOutputFile;
+
+// How the smooth line is drawn: `Scale` output pixels per pixel of the 800 by 600 picture.
+struct TSmoothStyle {
+    std::int32_t Scale = 1;
+    double LineWidth = 1; // in output pixels
+    QColor Color = Qt::white;
+    QColor Background = Qt::black;
+};
+
+// The summed positions of the two bodies (not their pixels) as a thinned polyline, in the
+// coordinates of the 800 by 600 picture: x = X[0] + X[1] + 400, y = Y[0] + Y[1] + 300, so
+// that the pixel (c, r) of the window's picture is the square from (c, r) to (c + 1, r + 1).
+// The tolerance of the thinning is a sixteenth of an output pixel of a picture at least 4
+// times the size, so the thinned line draws as the full one.
+class TSmoothTrace : public TTraceFeed {
+public:
+    explicit TSmoothTrace(std::int32_t scale);
+
+    bool Start(const TOscillatorModel& model) override;
+    bool Tick(const TOscillatorModel& model) override;
+
+    TPolylineSimplifier& Line() { return line_; }
+
+    static double Tolerance(std::int32_t scale);
+
+private:
+    TPolylineSimplifier line_;
+};
+
+// The smooth line as an antialiased raster picture, drawn with Qt's painter. It draws the
+// points kept since the last call at each call of Picture, so a film of frames costs no
+// more than one picture.
+class TSmoothPicture {
+public:
+    // Throws std::bad_alloc when the picture cannot be had.
+    TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style);
+
+    const QImage& Picture();
+
+private:
+    TSmoothTrace& trace_;
+    QImage image_;
+    QPainter painter_;
+    std::size_t drawn_ = 0; // points of the line drawn so far
+};
+
+// Writes the whole smooth line of `trace` as an SVG file into `file`, with the picture's
+// recipe text as its description, and commits it. Throws TOutputError.
+void WriteSvg(TSmoothTrace& trace, const TSmoothStyle& style, const std::string& description,
+              TOutputFile& file);
