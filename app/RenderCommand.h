@@ -13,4 +13,4 @@
 // command line or start values that make no run. Messages go to `err`, one line each;
 // the progress line too, when `errIsTerminal`.
 int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               bool errIsTerminal);
+               bool errIsTerminal = false);

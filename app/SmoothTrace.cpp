@@ -4,6 +4,7 @@
 #include "app/PictureFile.h"
 #include "core/TraceGeometry.h"
 
+#include <QBuffer>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -76,12 +77,11 @@ void WriteSvg(TSmoothTrace& trace, const TSmoothStyle& style, const std::string&
               TOutputFile& file) {
     TPolylineSimplifier& line = trace.Line();
     line.Settle();
+    QBuffer text;
+    text.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&file.Device());
-    svg.setSize({Trace::Width * style.Scale, Trace::Height * style.Scale});
+    svg.setOutputDevice(&text);
     svg.setViewBox(QRectF(0, 0, Trace::Width, Trace::Height));
-    // At 96 dots an inch, the CSS pixel: the file is as wide as the picture in pixels.
-    svg.setResolution(96);
     svg.setTitle(QStringLiteral("Orbilux trace"));
     svg.setDescription(QString::fromStdString(description));
     QPainter painter(&svg);
@@ -91,7 +91,17 @@ void WriteSvg(TSmoothTrace& trace, const TSmoothStyle& style, const std::string&
     painter.setPen(LinePen(style));
     DrawLine(painter, line.Kept(), 0);
     painter.end();
-    if (file.Device().error() != QFileDevice::NoError) {
+    // The generator can give the size only in millimetres, which viewers turn into
+    // pixels at different resolutions; in pixels the file is the picture's size everywhere.
+    QByteArray document = text.data();
+    const qsizetype svgTag = document.indexOf("<svg ");
+    if (svgTag >= 0) {
+        document.insert(svgTag + 5, QStringLiteral(R"(width="%1" height="%2" )")
+                                        .arg(Trace::Width * style.Scale)
+                                        .arg(Trace::Height * style.Scale)
+                                        .toLatin1());
+    }
+    if (file.Device().write(document) != document.size()) {
         file.Fail(file.Device().errorString().toStdString());
     }
     file.Commit();

@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+// The command line of orbilux-render as scripts see it: exit statuses, messages and the
+// files written, through the built program.
+#include "tests/app/RenderProcess.h"
+
+#include "core/RunMessages.h"
+#include "core/Version.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+constexpr const char* TryHelp = "Try 'orbilux-render --help'.\n";
+
+class RenderCommandLine : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+    bool FolderIsEmpty() const { return QDir(folder_.path()).isEmpty(); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+// Start values with one of them replaced.
+QStringList ValuesWith(int index, const QString& value) {
+    QStringList values = InitialValues();
+    values[index] = value;
+    return values;
+}
+
+TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
+    const QString png = Path("never.png");
+    QFile noRecipe(Path("plain.png"));
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(&noRecipe, "PNG"));
+    struct TCase {
+        QStringList Arguments;
+        std::string Message; // the start of the message after the program's name
+        bool TriesHelp;      // a usage error points to --help; a refused value does not
+    };
+    const std::vector<TCase> cases = {
+        {{"1", "2", "3"}, "expected 12 start values, got 3", true},
+        {WithInitialValues({"--ticks", "many"}), "--ticks takes a whole number, not 'many'", true},
+        {WithInitialValues({"--ticks=-1"}), "--ticks takes a whole number, not '-1'", true},
+        {InitialValues() << "--ticks", "--ticks needs a value", true},
+        {WithInitialValues({"--png="}), "--png needs a file name", true},
+        {WithInitialValues({"--colour", "red"}), "unknown option '--colour'", true},
+        {WithInitialValues({"--smooth=yes"}), "--smooth takes no value", true},
+        {WithInitialValues({"--scale", "0"}), "--scale takes a whole number from 1, not '0'", true},
+        {WithInitialValues({"--scale", "17"}), "--scale takes a whole number from 1 to 16, not '17'",
+         true},
+        {WithInitialValues({"--scale", "2.5"}), "--scale takes a whole number from 1, not '2.5'",
+         true},
+        {WithInitialValues({"--smooth", "--line-width", "0"}),
+         "--line-width takes a width in pixels above 0 and up to 256, not '0'", true},
+        {WithInitialValues({"--smooth", "--line-width", "1,5"}),
+         "--line-width takes a width in pixels above 0 and up to 256, not '1,5'", true},
+        {WithInitialValues({"--line-width", "2"}), "--line-width needs --smooth or --svg", true},
+        {WithInitialValues({"--color", "nocolour"}),
+         "--color takes a colour name, #rrggbb or #aarrggbb, not 'nocolour'", true},
+        {WithInitialValues({"--background", "#12345"}),
+         "--background takes a colour name, #rrggbb or #aarrggbb, not '#12345'", true},
+        {WithInitialValues({"--every", "10"}), "--every needs --frames", true},
+        {WithInitialValues({"--frames", Path("f"), "--every", "0"}),
+         "--every takes a whole number from 1, not '0'", true},
+        {WithInitialValues({"--json", "--trace"}), "--json and --trace cannot share standard output",
+         true},
+        {WithInitialValues({"--png", "-", "--json"}),
+         "a picture written to standard output leaves no room there for --json or --trace", true},
+        {WithInitialValues({"--png", "-", "--svg", "-"}),
+         "--png - and --svg - cannot both write to standard output", true},
+        {WithInitialValues({"--png", Path("picture")}),
+         "cannot tell a picture format from the name '" + Path("picture").toStdString() + "'",
+         true},
+        {WithInitialValues({"--png", Path("picture.xyz")}),
+         "cannot tell a picture format from the name '" + Path("picture.xyz").toStdString() + "'",
+         true},
+        {WithInitialValues({"--values-from", png}),
+         "give the twelve start values or --values-from, not both", true},
+        {{"--values-from", png},
+         "cannot read the picture '" + png.toStdString() + "': File not found.", true},
+        {{"--values-from", noRecipe.fileName()},
+         "the picture '" + noRecipe.fileName().toStdString() +
+             "' carries no start values (it was not written by Orbilux)",
+         true},
+        {ValuesWith(10, "16,05"), "CX2: '16,05' is not a valid floating point value.", true},
+        {ValuesWith(0, "1e400"), "A1: Floating point overflow.", true},
+        // After "--" an argument is a value even when it looks like an option.
+        {QStringList{"--ticks", "1", "--", "--1"} + InitialValues().mid(1),
+         "A1: '--1' is not a valid floating point value.", true},
+        // What the window refuses, in its words.
+        {ValuesWith(2, "1e18"),
+         "Phase1 is too large: an angle must lie within \u00B15.1e17 degrees.", false},
+        {ValuesWith(0, "1e10"), std::string(RunMessage::StartBeyondRange) + ".", false},
+        // On the 16 times finer grid the start lies beyond the pixel range sooner.
+        {QStringList{"--scale", "16", "--png", png} + ValuesWith(0, "2e8"),
+         std::string(RunMessage::StartBeyondRange) + ".", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        const TRenderRun run = RunRender(c.Arguments);
+        EXPECT_FALSE(run.Crashed);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_THAT(run.Err, StartsWith("orbilux-render: " + c.Message));
+        // One line, and for a usage error a pointer to --help.
+        EXPECT_THAT(run.Err, EndsWith(c.TriesHelp ? std::string("\n") + TryHelp : "\n"));
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), c.TriesHelp ? 2 : 1);
+        EXPECT_THAT(run.Out, IsEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(png));
+    EXPECT_FALSE(QFileInfo::exists(Path("f")));
+}
+
+TEST_F(RenderCommandLine, RunsTheWindowsTraceTickByTick) {
+    const TRenderRun run = RunRender(WithInitialValues({"--ticks", "3", "--trace"}));
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_THAT(run.Out, StartsWith("1 253 579 0\n2 247 574 0\n3 239 568 0\nticks: 3\n"
+                                    "crossings: 0\nbody 1: X "));
+    EXPECT_THAT(run.Err, IsEmpty());
+}
+
+TEST_F(RenderCommandLine, TakesNegativeNumbersAndValuesAfterTheEndOfOptions) {
+    for (const QStringList& arguments :
+         {QStringList{"--ticks", "2", "-300", "-150", "-0", "-45", "1", "0", "0", "0", "0", "0",
+                      "1", "0"},
+          QStringList{"--ticks", "2", "--"} + InitialValues()}) {
+        const TRenderRun run = RunRender(arguments);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_THAT(run.Out, HasSubstr("ticks: 2\n"));
+    }
+}
+
+TEST_F(RenderCommandLine, RunsUntilThePictureStopsChanging) {
+    const TRenderRun run = RunRender(WithInitialValues({"--json"}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    // The run ends 16 checks of 4096 ticks after the check that first saw the last change.
+    EXPECT_THAT(run.Out, StartsWith("{\"ticks\":77824,\"crossings\":96,\"last_change_tick\":"));
+}
+
+TEST_F(RenderCommandLine, ExplainsItselfAndTellsItsVersion) {
+    const TRenderRun help = RunRender({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    for (const char* option :
+         {"--ticks N", "--values-from FILE", "--png FILE", "--frames DIR", "--every N",
+          "--scale K", "--smooth", "--line-width W", "--color C", "--background C", "--svg FILE",
+          "--trace", "--json", "--quiet", "--version", "--help"}) {
+        EXPECT_THAT(help.Out, HasSubstr(std::string("\n  ") + option)) << option;
+    }
+    EXPECT_THAT(help.Out, HasSubstr("Exit status: 0 done; 1 the run failed"));
+
+    const TRenderRun version = RunRender({"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "orbilux-render " + std::string(ProgramVersion) + "\n");
+}
+
+TEST_F(RenderCommandLine, RunawayMotionEndsWithStatus1AndKeepsThePicture) {
+    const QString png = Path("runaway.png");
+    const TRenderRun run = RunRender({"--ticks", "100000", "--png", png, "300", "150", "0", "0",
+                                      "-1", "0", "0", "0", "0", "0", "1", "0"});
+    EXPECT_FALSE(run.Crashed);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "orbilux-render: " + std::string(RunMessage::Runaway) + ".\n");
+    EXPECT_THAT(run.Out, StartsWith("ticks: 525\n"));
+    const QImage picture(png);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.text("Orbilux Ticks"), "525");
+}
+
+TEST_F(RenderCommandLine, AFileThatCannotBeWrittenEndsWithStatus1AndTheSystemsReason) {
+    QFile plainFile(Path("file"));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+    struct TCase {
+        QStringList Options;
+        std::string Message;
+    };
+    const std::vector<TCase> cases = {
+        {{"--png", Path("no/such/folder.png")},
+         "cannot write '" + Path("no/such/folder.png").toStdString() +
+             "': No such file or directory"},
+        {{"--svg", Path("file/in-a-file.svg")},
+         "cannot write '" + Path("file/in-a-file.svg").toStdString() + "': Not a directory"},
+        {{"--frames", Path("file/frames")},
+         "cannot make the folder '" + Path("file/frames").toStdString() + "': Not a directory"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Options.join(' ').toStdString());
+        const TRenderRun run = RunRender(WithInitialValues(c.Options));
+        EXPECT_FALSE(run.Crashed);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "orbilux-render: " + c.Message + "\n");
+        EXPECT_THAT(run.Out, IsEmpty()) << "the run did not start";
+    }
+}
+
+TEST_F(RenderCommandLine, AFullDiskEndsWithStatus1) {
+    TRenderProcessSettings toFullDisk;
+    toFullDisk.StandardOutputFile = "/dev/full";
+    const TRenderRun run = RunRender(WithInitialValues({"--ticks", "10", "--png", "-"}), toFullDisk);
+    EXPECT_FALSE(run.Crashed);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_THAT(run.Err, EndsWith("orbilux-render: cannot write standard output: No space left "
+                                  "on device\n"));
+}
+
+} // namespace

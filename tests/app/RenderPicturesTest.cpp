@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: MIT
+// The pictures orbilux-render writes, through the built program, against what the core
+// computes.
+#include "tests/app/RenderProcess.h"
+
+#include "core/Simulation.h"
+#include "core/StartValuesText.h"
+#include "core/TraceGeometry.h"
+#include "platform/TPicture.h"
+#include "tests/support/WindowSimulation.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+const char* const InitialValuesText = "300 150 0 135 1 1 100 50 0 45 16.05 1";
+
+// The window's picture of the initial values after `ticks` ticks, computed by the core as
+// the window computes it.
+QImage CorePicture(std::uint64_t ticks) {
+    TSimulation simulation = StartedWindowSimulation();
+    TPicture picture(Trace::Width, Trace::Height);
+    for (int x = 0; x < Trace::Width; ++x) {
+        for (int y = 0; y < Trace::Height; ++y) {
+            picture.SetPixel(x, y, clBlack);
+        }
+    }
+    TQZ_ParaLine line;
+    for (std::uint64_t tick = 0; tick < ticks; ++tick) {
+        simulation.Tick(line, {picture.Bits(), picture.BytesPerLine()});
+    }
+    return picture.Image().copy();
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PNG file without its text chunks.
+QByteArray WithoutTextChunks(const QByteArray& png) {
+    QByteArray rest = png.left(8);
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = qFromBigEndian<quint32>(png.constData() + at);
+        const QByteArray type = png.mid(at + 4, 4);
+        const qsizetype chunk = 12 + qsizetype(length);
+        if (type != "tEXt" && type != "zTXt" && type != "iTXt") {
+            rest += png.mid(at, chunk);
+        }
+        at += chunk;
+    }
+    return rest;
+}
+
+int CountPixels(const QImage& image, QRgb colour) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            count += rgb.pixel(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+const QRgb White = qRgb(255, 255, 255);
+
+class RenderPictures : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+    // Runs with the initial values and `options`, and expects success.
+    TRenderRun Render(const QStringList& options) const {
+        const TRenderRun run = RunRender(WithInitialValues(options));
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        return run;
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+TEST_F(RenderPictures, TheExactPictureIsTheCoresWrittenAsBeforeWithItsRecipe) {
+    const QString png = Path("exact.png");
+    const TRenderRun run = Render({"--png", png});
+    ASSERT_THAT(run.Out, HasSubstr("ticks: 77824\n"));
+
+    // The resolution a picture records is the process's default, which the test's
+    // application changes.
+    const QImage picture(png);
+    QImage core = CorePicture(77824);
+    core.setDotsPerMeterX(picture.dotsPerMeterX());
+    core.setDotsPerMeterY(picture.dotsPerMeterY());
+    QBuffer before;
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(core.save(&before, "PNG"));
+    EXPECT_EQ(WithoutTextChunks(FileBytes(png)), before.data())
+        << "the pixels and their encoding are the window's, byte for byte";
+
+    EXPECT_EQ(picture.text("Orbilux Values"), InitialValuesText);
+    EXPECT_EQ(picture.text("Orbilux Ticks"), "77824");
+    EXPECT_EQ(picture.text("Orbilux Options"), "");
+    EXPECT_THAT(picture.text("Software").toStdString(), testing::StartsWith("Orbilux "));
+}
+
+TEST_F(RenderPictures, ScaleOneIsTheExactPicture) {
+    Render({"--ticks", "2000", "--png", Path("exact.png")});
+    Render({"--ticks", "2000", "--scale", "1", "--png", Path("scale1.png")});
+    EXPECT_EQ(FileBytes(Path("scale1.png")), FileBytes(Path("exact.png")));
+}
+
+TEST_F(RenderPictures, ARecipeMakesThePictureAgainAndBigger) {
+    const QString first = Path("first.png");
+    Render({"--ticks", "12345", "--png", first});
+    const TRenderRun again = RunRender({"--values-from", first, "--png", Path("again.png")});
+    ASSERT_EQ(again.Status, 0) << again.Err;
+    EXPECT_EQ(FileBytes(Path("again.png")), FileBytes(first));
+
+    const TRenderRun bigger =
+        RunRender({"--values-from", first, "--scale", "2", "--png", Path("bigger.png")});
+    ASSERT_EQ(bigger.Status, 0) << bigger.Err;
+    const QImage picture(Path("bigger.png"));
+    EXPECT_EQ(picture.size(), QSize(1600, 1200));
+    EXPECT_EQ(picture.text("Orbilux Ticks"), "12345");
+    EXPECT_EQ(picture.text("Orbilux Options"), "--scale 2");
+}
+
+TEST_F(RenderPictures, TheFinerGridGainsDetailAndCountsAsTheWindow) {
+    const TRenderRun exact = Render({"--ticks", "3000", "--trace", "--png", Path("exact.png")});
+    const TRenderRun fine = Render({"--ticks", "3000", "--trace", "--scale", "4", "--png",
+                                    Path("fine.png"), "--color", "yellow"});
+    EXPECT_EQ(fine.Out, exact.Out) << "the ticks, pixels and crossings are the window's";
+
+    const QImage picture = QImage(Path("fine.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(3200, 2400));
+    const QRgb yellow = qRgb(255, 255, 0);
+    // A trace pixel (c, r) of the window holds the finer trace pixel at its end: the finer
+    // pixel truncates 4 times the same position, and floor(floor(4 s) / 4) = floor(s).
+    std::istringstream lines(exact.Out);
+    std::string tick;
+    int column = 0;
+    int row = 0;
+    int crossing = 0;
+    while (lines >> tick >> column >> row >> crossing && tick != "ticks:") {
+        bool found = false;
+        for (int y = 4 * row; y < 4 * row + 4 && !found; ++y) {
+            for (int x = 4 * column; x < 4 * column + 4 && !found; ++x) {
+                found = picture.pixel(x, y) == yellow;
+            }
+        }
+        EXPECT_TRUE(found) << "tick " << tick << " at (" << column << ", " << row << ")";
+    }
+    EXPECT_GT(CountPixels(picture, yellow), 3 * CountPixels(QImage(Path("exact.png")), White));
+}
+
+TEST_F(RenderPictures, TheFinerLineStaysOnePixelThin) {
+    // The first segment, from (258, 582) to (253, 579) on the window's grid: 5 columns
+    // across, so about 20 on a grid 4 times finer, one pixel per column.
+    Render({"--ticks", "1", "--scale", "4", "--png", Path("one.png")});
+    const QImage picture = QImage(Path("one.png")).convertToFormat(QImage::Format_RGB32);
+    const int white = CountPixels(picture, White);
+    EXPECT_GE(white, 19);
+    EXPECT_LE(white, 24);
+    for (int y = 0; y + 1 < picture.height(); ++y) {
+        for (int x = 0; x + 1 < picture.width(); ++x) {
+            ASSERT_FALSE(picture.pixel(x, y) == White && picture.pixel(x + 1, y) == White &&
+                         picture.pixel(x, y + 1) == White && picture.pixel(x + 1, y + 1) == White)
+                << "a block of four at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST_F(RenderPictures, TheSmoothLineIsAntialiasedInItsColoursAndCountsAsTheWindow) {
+    const TRenderRun exact = Render({"--ticks", "3000", "--json"});
+    const TRenderRun smooth =
+        Render({"--ticks", "3000", "--json", "--smooth", "--scale", "2", "--line-width", "2.5",
+                "--color", "#ff8000", "--background", "#00000000", "--png", Path("smooth.png")});
+    EXPECT_EQ(smooth.Out, exact.Out);
+
+    const QImage picture(Path("smooth.png"));
+    ASSERT_EQ(picture.size(), QSize(1600, 1200));
+    EXPECT_TRUE(picture.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "the background is transparent";
+    // The start lies at (258.58, 582.84) on the window's grid.
+    EXPECT_EQ(picture.pixel(517, 1165), qRgba(255, 128, 0, 255));
+    int partly = 0;
+    for (int y = 1100; y < 1200; ++y) {
+        for (int x = 400; x < 600; ++x) {
+            const int alpha = qAlpha(picture.pixel(x, y));
+            partly += alpha > 0 && alpha < 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(partly, 50) << "the edges of the line are antialiased";
+    EXPECT_EQ(picture.text("Orbilux Options"),
+              "--scale 2 --smooth --line-width 2.5 --color #ff8000 --background #00000000");
+}
+
+TEST_F(RenderPictures, TheSvgIsTheSmoothLineAsAVectorFile) {
+    Render({"--ticks", "3000", "--scale", "4", "--svg", Path("trace.svg")});
+    Render({"--ticks", "3000", "--smooth", "--scale", "4", "--png", Path("smooth.png")});
+
+    QSvgRenderer svg(Path("trace.svg"));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.defaultSize(), QSize(3200, 2400));
+    EXPECT_EQ(svg.viewBoxF(), QRectF(0, 0, 800, 600));
+    QImage drawn(3200, 2400, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    svg.render(&painter);
+    painter.end();
+    const QImage smooth = QImage(Path("smooth.png")).convertToFormat(drawn.format());
+    long long difference = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            difference += std::abs(qGreen(drawn.pixel(x, y)) - qGreen(smooth.pixel(x, y)));
+        }
+    }
+    EXPECT_LT(double(difference) / (3200.0 * 2400.0), 0.5)
+        << "drawn 4 times the size, the SVG is the smooth picture";
+
+    const QByteArray text = FileBytes(Path("trace.svg"));
+    const qsizetype points = text.count(',');
+    EXPECT_LT(points, 3000) << "the thinned line keeps fewer points than ticks";
+    EXPECT_GT(points, 1000) << "but the line of a fast motion bends at nearly every tick";
+}
+
+TEST_F(RenderPictures, FramesShowTheTraceGrowing) {
+    Render({"--ticks", "3500", "--frames", Path("film"), "--every", "1000"});
+    const QStringList frames = QDir(Path("film")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(frames, QStringList({"frame-000001.png", "frame-000002.png", "frame-000003.png",
+                                   "frame-000004.png"}));
+    const std::uint64_t ticks[] = {1000, 2000, 3000, 3500};
+    for (int i = 0; i < 4; ++i) {
+        const QImage frame(QDir(Path("film")).filePath(frames[i]));
+        EXPECT_EQ(frame.text("Orbilux Ticks").toULongLong(), ticks[i]);
+        EXPECT_EQ(frame.convertToFormat(QImage::Format_RGB888), CorePicture(ticks[i]))
+            << frames[i].toStdString();
+    }
+}
+
+TEST_F(RenderPictures, WritesTheFormatOfTheExtensionAndPngToStandardOutput) {
+    for (const char* extension : {"jpg", "bmp", "ppm"}) {
+        const QString file = Path(QString("trace.") + extension);
+        Render({"--ticks", "500", "--png", file});
+        QImageReader reader(file);
+        EXPECT_EQ(reader.format(), QByteArray(extension == std::string("jpg") ? "jpeg" : extension));
+        EXPECT_EQ(reader.size(), QSize(800, 600));
+    }
+    Render({"--ticks", "500", "--png", Path("trace.png")});
+    const TRenderRun toOutput = Render({"--ticks", "500", "--png", "-"});
+    EXPECT_EQ(QByteArray::fromStdString(toOutput.Out), FileBytes(Path("trace.png")));
+    EXPECT_THAT(toOutput.Err, HasSubstr("ticks: 500\n")) << "the summary goes to standard error";
+}
+
+TEST_F(RenderPictures, TheJsonSummaryIsThePlainOneForScripts) {
+    const TRenderRun plain = Render({"--ticks", "5000", "--png", Path("trace.png")});
+    const TRenderRun json = Render({"--ticks", "5000", "--json"});
+    QJsonParseError error{};
+    const QJsonObject summary =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.Out), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.Out;
+    EXPECT_EQ(summary["ticks"].toInteger(), 5000);
+    EXPECT_THAT(plain.Out, HasSubstr("crossings: " +
+                                     std::to_string(summary["crossings"].toInteger()) + "\n"));
+    EXPECT_LE(summary["last_change_tick"].toInteger(), 5000);
+    EXPECT_GT(summary["last_change_tick"].toInteger(), 4000);
+    EXPECT_EQ(summary["white_pixels"].toInteger(), CountPixels(QImage(Path("trace.png")), White));
+    EXPECT_FALSE(summary["ran_away"].toBool());
+    // Both print numbers that read back to the very doubles.
+    std::istringstream lines(plain.Out.substr(plain.Out.find("body 1:")));
+    for (const QJsonValue body : summary["bodies"].toArray()) {
+        std::string word;
+        double x = 0;
+        double y = 0;
+        double vx = 0;
+        double vy = 0;
+        lines >> word >> word >> word >> x >> word >> y >> word >> vx >> word >> vy;
+        EXPECT_EQ(body["x"].toDouble(), x);
+        EXPECT_EQ(body["y"].toDouble(), y);
+        EXPECT_EQ(body["vx"].toDouble(), vx);
+        EXPECT_EQ(body["vy"].toDouble(), vy);
+    }
+}
+
+} // namespace
