@@ -2,7 +2,7 @@
 # The two commands of the README, each doing all the set-up on a fresh Debian machine.
 #   make run    installs what is missing, builds the optimised program and starts it
 #   make test   installs what is missing, builds everything with warnings as errors, runs the tests
-#   make bench  builds the optimised benchmarks and prints their two tables
+#   make bench  builds the optimised benchmarks and prints their tables
 #   make lint   clang-format in check mode and clang-tidy over the dev build
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
@@ -37,9 +37,10 @@ test-sanitize: setup
 
 bench: setup
 	cmake --preset release
-	cmake --build --preset release --target orbilux_microbench orbilux_window_bench
+	cmake --build --preset release --target orbilux_microbench orbilux_window_bench orbilux_render_bench
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
+	./build/release/bench/orbilux_render_bench
 
 PREFIX ?= /usr/local
 

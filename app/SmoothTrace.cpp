@@ -5,6 +5,7 @@
 #include "core/TraceGeometry.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -85,6 +86,9 @@ void WriteSvg(TSmoothTrace& trace, const TSmoothStyle& style, const std::string&
     svg.setTitle(QStringLiteral("Orbilux trace"));
     svg.setDescription(QString::fromStdString(description));
     QPainter painter(&svg);
+    // The generator writes the painter's font into every group, and without an application
+    // the font has no size, which makes an invalid file.
+    painter.setFont(QFont(QStringLiteral("sans-serif"), 12));
     if (style.Background.alpha() > 0) {
         painter.fillRect(QRectF(0, 0, Trace::Width, Trace::Height), style.Background);
     }
