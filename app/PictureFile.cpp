@@ -13,7 +13,7 @@ QByteArray PictureFormatFor(const std::string& path) {
     if (path == "-") {
         return "png";
     }
-    const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toUtf8();
+    QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toUtf8();
     if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix)) {
         QByteArray known = QImageWriter::supportedImageFormats().join(", .");
         throw TUsageError("cannot tell a picture format from the name '" + path +
@@ -67,9 +67,9 @@ void WritePicture(TOutputFile& file, QImage image, const QByteArray& format,
     QImageWriter writer(&file.Device(), format);
     if (!writer.write(image)) {
         const QFileDevice& device = file.Device();
-        file.Fail((device.error() != QFileDevice::NoError ? device.errorString()
-                                                            : writer.errorString())
-                      .toStdString());
+        file.Fail(
+            (device.error() != QFileDevice::NoError ? device.errorString() : writer.errorString())
+                .toStdString());
     }
     file.Commit();
 }

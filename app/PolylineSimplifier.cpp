@@ -9,8 +9,7 @@ double SquaredDistanceToSegment(QPointF point, QPointF start, QPointF end) {
     const QPointF along = end - start;
     const double length = QPointF::dotProduct(along, along);
     const double t =
-        length > 0 ? std::clamp(QPointF::dotProduct(point - start, along) / length, 0.0, 1.0)
-                   : 0.0;
+        length > 0 ? std::clamp(QPointF::dotProduct(point - start, along) / length, 0.0, 1.0) : 0.0;
     const QPointF offset = point - (start + t * along);
     return QPointF::dotProduct(offset, offset);
 }

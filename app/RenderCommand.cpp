@@ -39,8 +39,7 @@ void MakeFolder(const std::string& folder) {
 
 std::string FramePath(const std::string& folder, std::uint64_t number) {
     char name[32];
-    std::snprintf(name, sizeof name, "frame-%06llu.png",
-                  static_cast<unsigned long long>(number));
+    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(number));
     return (std::filesystem::path(folder) / name).string();
 }
 

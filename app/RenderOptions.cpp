@@ -43,7 +43,8 @@ std::string FileName(std::string_view option, std::string_view text) {
 }
 
 QColor Colour(std::string_view option, std::string_view text) {
-    const QColor colour = QColor::fromString(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    const QColor colour =
+        QColor::fromString(QString::fromUtf8(text.data(), qsizetype(text.size())));
     if (!colour.isValid()) {
         throw TUsageError(std::string(option) + " takes a colour name, #rrggbb or #aarrggbb, not " +
                           Quoted(text));
@@ -100,7 +101,8 @@ constexpr std::array<TOption, 18> Options = {{
          o.Scale = static_cast<std::int32_t>(scale);
      }},
     {"--smooth", false, [](TRenderOptions& o, auto, auto) { o.Smooth = true; }},
-    {"--line-width", true, [](TRenderOptions& o, auto, auto value) { o.LineWidth = LineWidth(value); }},
+    {"--line-width", true,
+     [](TRenderOptions& o, auto, auto value) { o.LineWidth = LineWidth(value); }},
     {"--color", true,
      [](TRenderOptions& o, auto name, auto value) { o.Color = Colour(name, value); }},
     {"--background", true,
@@ -200,7 +202,8 @@ std::string ColourText(const QColor& colour) {
 } // namespace
 
 bool TRenderOptions::HasWindowColours() const {
-    return Color.rgba() == QColor(Qt::white).rgba() && Background.rgba() == QColor(Qt::black).rgba();
+    return Color.rgba() == QColor(Qt::white).rgba() &&
+           Background.rgba() == QColor(Qt::black).rgba();
 }
 
 bool TRenderOptions::IsExactPicture() const {
@@ -244,9 +247,7 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
 
 std::string PictureOptionsText(const TRenderOptions& options) {
     std::string text;
-    const auto add = [&text](const std::string& part) {
-        text += (text.empty() ? "" : " ") + part;
-    };
+    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : " ") + part; };
     if (options.Scale != 1) {
         add("--scale " + std::to_string(options.Scale));
     }

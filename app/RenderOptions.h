@@ -23,7 +23,7 @@ struct TRenderOptions {
     double LineWidth = 1;               // of the smooth line, in output pixels
     QColor Color = Qt::white;           // of the trace
     QColor Background = Qt::black;
-    std::string ValuesFrom;             // the picture whose recipe gave the start values
+    std::string ValuesFrom; // the picture whose recipe gave the start values
     bool Trace = false;
     bool Json = false;
     bool Quiet = false;

@@ -14,10 +14,10 @@ constexpr TPixelRect Inside{0, 0, Trace::Width, Trace::Height};
 } // namespace
 
 TRenderRun::TRenderRun(const TStartValues& values)
-    : picture_(Trace::Width, Trace::Height),
-      drawn_(std::size_t{Trace::Width} * Trace::Height, 0) {
-    ReadStartValues(simulation_.Model,
-                    [&values](TStartValue value) { return values[static_cast<std::size_t>(value)]; });
+    : picture_(Trace::Width, Trace::Height), drawn_(std::size_t{Trace::Width} * Trace::Height, 0) {
+    ReadStartValues(simulation_.Model, [&values](TStartValue value) {
+        return values[static_cast<std::size_t>(value)];
+    });
     if (!simulation_.Start()) {
         throw Exception(RunMessage::StartBeyondRange);
     }
@@ -37,10 +37,10 @@ void TRenderRun::Add(TTraceFeed& feed) {
 
 bool TRenderRun::MarkSegment() {
     bool changed = false;
-    markLine_.SetEnds(simulation_.OldPixX, simulation_.OldPixY, simulation_.PixX,
-                      simulation_.PixY);
+    markLine_.SetEnds(simulation_.OldPixX, simulation_.OldPixY, simulation_.PixX, simulation_.PixY);
     WalkInside(markLine_, Inside, [this, &changed](std::int32_t x, std::int32_t y) {
-        std::uint8_t& drawn = drawn_[static_cast<std::size_t>(y * Trace::Width + x)];
+        std::uint8_t& drawn =
+            drawn_[static_cast<std::size_t>(y) * Trace::Width + static_cast<std::size_t>(x)];
         if (drawn == 0) {
             drawn = 1;
             ++whitePixels_;

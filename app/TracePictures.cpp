@@ -2,8 +2,8 @@
 #include "app/TracePictures.h"
 
 TTracePictures::TTracePictures(const TRenderOptions& options, TRenderRun& run)
-    : options_(options), run_(run),
-      style_{options.Scale, options.LineWidth, options.Color, options.Background} {
+    : options_(options),
+      run_(run), style_{options.Scale, options.LineWidth, options.Color, options.Background} {
     const bool picture = !options.PngFile.empty() || !options.FramesFolder.empty();
     if (options.Smooth || !options.SvgFile.empty()) {
         smooth_ = std::make_unique<TSmoothTrace>(options.Scale);

@@ -5,9 +5,8 @@
 #include <exception>
 #include <iostream>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv) {
     // A reader that goes away (`orbilux-render --png - ... | head -c 8`) makes a write fail

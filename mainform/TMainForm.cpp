@@ -2,8 +2,8 @@
 #include "mainform/TMainForm.h"
 
 #include "core/Exceptions.h"
-#include "core/RunMessages.h"
 #include "core/NumberConversion.h"
+#include "core/RunMessages.h"
 #include "core/TraceGeometry.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TApplicationEvents.h"

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The command line of orbilux-render as scripts see it: exit statuses, messages and the
 // files written, through the built program.
-#include "tests/app/RenderProcess.h"
-
 #include "core/RunMessages.h"
 #include "core/Version.h"
+#include "tests/app/RenderProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,8 +60,8 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
         {WithInitialValues({"--colour", "red"}), "unknown option '--colour'", true},
         {WithInitialValues({"--smooth=yes"}), "--smooth takes no value", true},
         {WithInitialValues({"--scale", "0"}), "--scale takes a whole number from 1, not '0'", true},
-        {WithInitialValues({"--scale", "17"}), "--scale takes a whole number from 1 to 16, not '17'",
-         true},
+        {WithInitialValues({"--scale", "17"}),
+         "--scale takes a whole number from 1 to 16, not '17'", true},
         {WithInitialValues({"--scale", "2.5"}), "--scale takes a whole number from 1, not '2.5'",
          true},
         {WithInitialValues({"--smooth", "--line-width", "0"}),
@@ -77,8 +76,8 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
         {WithInitialValues({"--every", "10"}), "--every needs --frames", true},
         {WithInitialValues({"--frames", Path("f"), "--every", "0"}),
          "--every takes a whole number from 1, not '0'", true},
-        {WithInitialValues({"--json", "--trace"}), "--json and --trace cannot share standard output",
-         true},
+        {WithInitialValues({"--json", "--trace"}),
+         "--json and --trace cannot share standard output", true},
         {WithInitialValues({"--png", "-", "--json"}),
          "a picture written to standard output leaves no room there for --json or --trace", true},
         {WithInitialValues({"--png", "-", "--svg", "-"}),
@@ -92,7 +91,8 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
         {WithInitialValues({"--values-from", png}),
          "give the twelve start values or --values-from, not both", true},
         {{"--values-from", png},
-         "cannot read the picture '" + png.toStdString() + "': File not found.", true},
+         "cannot read the picture '" + png.toStdString() + "': File not found.",
+         true},
         {{"--values-from", noRecipe.fileName()},
          "the picture '" + noRecipe.fileName().toStdString() +
              "' carries no start values (it was not written by Orbilux)",
@@ -134,10 +134,9 @@ TEST_F(RenderCommandLine, RunsTheWindowsTraceTickByTick) {
 }
 
 TEST_F(RenderCommandLine, TakesNegativeNumbersAndValuesAfterTheEndOfOptions) {
-    for (const QStringList& arguments :
-         {QStringList{"--ticks", "2", "-300", "-150", "-0", "-45", "1", "0", "0", "0", "0", "0",
-                      "1", "0"},
-          QStringList{"--ticks", "2", "--"} + InitialValues()}) {
+    for (const QStringList& arguments : {QStringList{"--ticks", "2", "-300", "-150", "-0", "-45",
+                                                     "1", "0", "0", "0", "0", "0", "1", "0"},
+                                         QStringList{"--ticks", "2", "--"} + InitialValues()}) {
         const TRenderRun run = RunRender(arguments);
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_THAT(run.Out, HasSubstr("ticks: 2\n"));
@@ -155,9 +154,9 @@ TEST_F(RenderCommandLine, ExplainsItselfAndTellsItsVersion) {
     const TRenderRun help = RunRender({"--help"});
     EXPECT_EQ(help.Status, 0);
     for (const char* option :
-         {"--ticks N", "--values-from FILE", "--png FILE", "--frames DIR", "--every N",
-          "--scale K", "--smooth", "--line-width W", "--color C", "--background C", "--svg FILE",
-          "--trace", "--json", "--quiet", "--version", "--help"}) {
+         {"--ticks N", "--values-from FILE", "--png FILE", "--frames DIR", "--every N", "--scale K",
+          "--smooth", "--line-width W", "--color C", "--background C", "--svg FILE", "--trace",
+          "--json", "--quiet", "--version", "--help"}) {
         EXPECT_THAT(help.Out, HasSubstr(std::string("\n  ") + option)) << option;
     }
     EXPECT_THAT(help.Out, HasSubstr("Exit status: 0 done; 1 the run failed"));
@@ -210,7 +209,8 @@ TEST_F(RenderCommandLine, AFileThatCannotBeWrittenEndsWithStatus1AndTheSystemsRe
 TEST_F(RenderCommandLine, AFullDiskEndsWithStatus1) {
     TRenderProcessSettings toFullDisk;
     toFullDisk.StandardOutputFile = "/dev/full";
-    const TRenderRun run = RunRender(WithInitialValues({"--ticks", "10", "--png", "-"}), toFullDisk);
+    const TRenderRun run =
+        RunRender(WithInitialValues({"--ticks", "10", "--png", "-"}), toFullDisk);
     EXPECT_FALSE(run.Crashed);
     EXPECT_EQ(run.Status, 1);
     EXPECT_THAT(run.Err, EndsWith("orbilux-render: cannot write standard output: No space left "

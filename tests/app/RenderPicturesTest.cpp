@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The pictures orbilux-render writes, through the built program, against what the core
 // computes.
-#include "tests/app/RenderProcess.h"
-
 #include "core/Simulation.h"
 #include "core/StartValuesText.h"
 #include "core/TraceGeometry.h"
 #include "platform/TPicture.h"
+#include "tests/app/RenderProcess.h"
 #include "tests/support/WindowSimulation.h"
 
 #include <QBuffer>
@@ -91,7 +90,7 @@ protected:
 
     // Runs with the initial values and `options`, and expects success.
     TRenderRun Render(const QStringList& options) const {
-        const TRenderRun run = RunRender(WithInitialValues(options));
+        TRenderRun run = RunRender(WithInitialValues(options));
         EXPECT_EQ(run.Status, 0) << run.Err;
         return run;
     }
@@ -263,7 +262,8 @@ TEST_F(RenderPictures, WritesTheFormatOfTheExtensionAndPngToStandardOutput) {
         const QString file = Path(QString("trace.") + extension);
         Render({"--ticks", "500", "--png", file});
         QImageReader reader(file);
-        EXPECT_EQ(reader.format(), QByteArray(extension == std::string("jpg") ? "jpeg" : extension));
+        EXPECT_EQ(reader.format(),
+                  QByteArray(extension == std::string("jpg") ? "jpeg" : extension));
         EXPECT_EQ(reader.size(), QSize(800, 600));
     }
     Render({"--ticks", "500", "--png", Path("trace.png")});
@@ -280,8 +280,8 @@ TEST_F(RenderPictures, TheJsonSummaryIsThePlainOneForScripts) {
         QJsonDocument::fromJson(QByteArray::fromStdString(json.Out), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << json.Out;
     EXPECT_EQ(summary["ticks"].toInteger(), 5000);
-    EXPECT_THAT(plain.Out, HasSubstr("crossings: " +
-                                     std::to_string(summary["crossings"].toInteger()) + "\n"));
+    EXPECT_THAT(plain.Out,
+                HasSubstr("crossings: " + std::to_string(summary["crossings"].toInteger()) + "\n"));
     EXPECT_LE(summary["last_change_tick"].toInteger(), 5000);
     EXPECT_GT(summary["last_change_tick"].toInteger(), 4000);
     EXPECT_EQ(summary["white_pixels"].toInteger(), CountPixels(QImage(Path("trace.png")), White));

@@ -40,6 +40,6 @@ QStringList InitialValues() {
     return values;
 }
 
-QStringList WithInitialValues(QStringList options) {
+QStringList WithInitialValues(const QStringList& options) {
     return options + InitialValues();
 }

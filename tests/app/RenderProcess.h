@@ -28,4 +28,4 @@ TRenderRun RunRender(const QStringList& arguments, const TRenderProcessSettings&
 QStringList InitialValues();
 
 // `options` followed by the initial start values.
-QStringList WithInitialValues(QStringList options);
+QStringList WithInitialValues(const QStringList& options);

@@ -7,15 +7,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <string>
-#include <vector>
-
 #include <pty.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
+#include <vector>
 
 namespace {
 
@@ -24,7 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // A run of well over a second, even in an optimised build.
-QStringList LongRun(QStringList options) {
+QStringList LongRun(const QStringList& options) {
     return WithInitialValues(QStringList{"--ticks", "3000000"} + options);
 }
 
@@ -47,6 +44,7 @@ TTerminalRun RunOnTerminal(const QStringList& arguments) {
         texts.push_back(argument.toStdString());
     }
     std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
     for (std::string& text : texts) {
         argv.push_back(text.data());
     }
