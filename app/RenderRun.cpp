@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderRun.h"
 
+#include "app/RenderErrors.h"
 #include "app/RenderProgress.h"
 #include "core/ClippedWalk.h"
 #include "core/Exceptions.h"
@@ -75,6 +76,10 @@ TRunSummary TRenderRun::Run(const TRunSettings& settings) {
         if (settings.TraceOut != nullptr) {
             *settings.TraceOut << summary.Ticks << ' ' << simulation_.PixX << ' '
                                << simulation_.PixY << ' ' << (crossed ? 1 : 0) << '\n';
+            // A reader that went away (`--trace | head`) ends the run at once.
+            if (!*settings.TraceOut) {
+                throw TOutputError("cannot write standard output");
+            }
         }
         if (settings.Frame && summary.Ticks % settings.FrameEvery == 0) {
             settings.Frame(summary.Ticks);

@@ -28,7 +28,9 @@ struct TRunSettings {
     // None: until the window's picture has not changed for QuietTicks, checked every
     // CheckEvery ticks, and at most MaxTicks.
     std::optional<std::uint64_t> Ticks;
-    std::ostream* TraceOut = nullptr; // one line per tick when set: tick column row crossing
+    // One line per tick when set: tick column row crossing. Throws TOutputError when it
+    // cannot be written.
+    std::ostream* TraceOut = nullptr;
     std::uint64_t FrameEvery = 0;     // with Frame: its ticks apart, and once at the end
     std::function<void(std::uint64_t ticks)> Frame;
     TProgressLine* Progress = nullptr;
