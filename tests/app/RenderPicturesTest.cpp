@@ -270,6 +270,26 @@ TEST_F(RenderPictures, WritesTheFormatOfTheExtensionAndPngToStandardOutput) {
     const TRenderRun toOutput = Render({"--ticks", "500", "--png", "-"});
     EXPECT_EQ(QByteArray::fromStdString(toOutput.Out), FileBytes(Path("trace.png")));
     EXPECT_THAT(toOutput.Err, HasSubstr("ticks: 500\n")) << "the summary goes to standard error";
+
+    const TRenderRun svg = Render({"--ticks", "500", "--svg", "-"});
+    EXPECT_THAT(svg.Out, testing::StartsWith("<?xml"));
+    EXPECT_THAT(svg.Out, HasSubstr("<polyline"));
+    EXPECT_THAT(svg.Err, HasSubstr("ticks: 500\n"));
+}
+
+TEST_F(RenderPictures, ColoursReplaceTheWindowsTwo) {
+    Render({"--ticks", "2000", "--color", "red", "--background", "#00000000", "--png",
+            Path("red.png")});
+    const QImage core = CorePicture(2000).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = QImage(Path("red.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), core.size());
+    for (int y = 0; y < core.height(); ++y) {
+        for (int x = 0; x < core.width(); ++x) {
+            ASSERT_EQ(picture.pixel(x, y),
+                      core.pixel(x, y) == White ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 0, 0))
+                << "at (" << x << ", " << y << ")";
+        }
+    }
 }
 
 TEST_F(RenderPictures, TheJsonSummaryIsThePlainOneForScripts) {
