@@ -59,6 +59,7 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
     TProgressLine progress(err, errIsTerminal && !options.Quiet, options.Ticks);
     TRunSettings settings;
     settings.Ticks = options.Ticks;
+    settings.WatchPicture = options.Json;
     settings.TraceOut = options.Trace ? &out : nullptr;
     settings.Progress = &progress;
     if (!options.FramesFolder.empty()) {

@@ -68,7 +68,7 @@ TRunSummary TRenderRun::Run(const TRunSettings& settings) {
             summary.RanAway = true;
             break;
         }
-        if (MarkSegment()) {
+        if ((settings.WatchPicture || !settings.Ticks) && MarkSegment()) {
             summary.LastChange = summary.Ticks;
         }
         const bool crossed = outcome == TTickOutcome::Crossed;

@@ -16,22 +16,27 @@ class TProgressLine;
 
 // What a run came to.
 struct TRunSummary {
-    std::uint64_t Ticks = 0;       // ticks of the model, the one that ran away included
-    std::uint64_t Crossings = 0;   // counted crossings of the centre row
-    std::uint64_t LastChange = 0;  // the tick that last turned a pixel white; 0 when none did
-    std::uint64_t WhitePixels = 0; // of the window's 800 by 600 picture
-    bool RanAway = false;          // the motion left the range of the pixel coordinates
-    TOscillatorModel Model{};      // the final state
+    std::uint64_t Ticks = 0;     // ticks of the model, the one that ran away included
+    std::uint64_t Crossings = 0; // counted crossings of the centre row
+    // When the run watched the picture: the tick that last turned a pixel white (0 when none
+    // did), and the white pixels of the window's 800 by 600 picture.
+    std::uint64_t LastChange = 0;
+    std::uint64_t WhitePixels = 0;
+    bool RanAway = false;     // the motion left the range of the pixel coordinates
+    TOscillatorModel Model{}; // the final state
 };
 
 struct TRunSettings {
     // None: until the window's picture has not changed for QuietTicks, checked every
     // CheckEvery ticks, and at most MaxTicks.
     std::optional<std::uint64_t> Ticks;
+    // Whether to follow which pixels turn white, for LastChange and WhitePixels; always
+    // without Ticks. It costs a second walk of every segment.
+    bool WatchPicture = false;
     // One line per tick when set: tick column row crossing. Throws TOutputError when it
     // cannot be written.
     std::ostream* TraceOut = nullptr;
-    std::uint64_t FrameEvery = 0;     // with Frame: its ticks apart, and once at the end
+    std::uint64_t FrameEvery = 0; // with Frame: its ticks apart, and once at the end
     std::function<void(std::uint64_t ticks)> Frame;
     TProgressLine* Progress = nullptr;
 };
