@@ -3,11 +3,14 @@
 
 #include "app/RenderErrors.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 QByteArray PictureFormatFor(const std::string& path) {
     if (path == "-") {
@@ -43,7 +46,14 @@ TOutputFile::TOutputFile(const std::string& path) : path_(path) {
 
 TOutputFile::~TOutputFile() = default;
 
-void TOutputFile::Commit() {
+void TOutputFile::Write(const QByteArray& bytes) {
+    errno = 0;
+    if (device_->write(bytes) != bytes.size()) {
+        // The device's own text for a failed write is often "Unknown error"; the system's
+        // reason is still in errno.
+        Fail(errno != 0 ? std::generic_category().message(errno)
+                        : device_->errorString().toStdString());
+    }
     if (auto* saveFile = dynamic_cast<QSaveFile*>(device_.get())) {
         if (!saveFile->commit()) {
             Fail(saveFile->errorString().toStdString());
@@ -51,7 +61,7 @@ void TOutputFile::Commit() {
         return;
     }
     auto* file = static_cast<QFile*>(device_.get());
-    if (!file->flush() || file->error() != QFileDevice::NoError) {
+    if (!file->flush()) {
         Fail(file->errorString().toStdString());
     }
 }
@@ -64,12 +74,13 @@ void TOutputFile::Fail(const std::string& reason) const {
 void WritePicture(TOutputFile& file, QImage image, const QByteArray& format,
                   const TPictureRecipe& recipe) {
     WriteRecipe(image, recipe);
-    QImageWriter writer(&file.Device(), format);
+    // Encoded in memory first, so that the file's errors come from the file alone.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
     if (!writer.write(image)) {
-        const QFileDevice& device = file.Device();
-        file.Fail(
-            (device.error() != QFileDevice::NoError ? device.errorString() : writer.errorString())
-                .toStdString());
+        throw TOutputError("cannot encode the picture for '" + file.Path() +
+                           "': " + writer.errorString().toStdString());
     }
-    file.Commit();
+    file.Write(encoded.data());
 }

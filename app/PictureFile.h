@@ -17,7 +17,7 @@ QByteArray PictureFormatFor(const std::string& path);
 
 // A file to be written, opened before the run so that a path that cannot be written fails
 // at once and not after a long run. "-" is standard output. An existing file is replaced
-// only by Commit, whole: a write that fails leaves it as it was.
+// only by Write, whole: a write that fails leaves it as it was.
 class TOutputFile {
 public:
     // Throws TOutputError with the system's reason.
@@ -27,20 +27,19 @@ public:
     TOutputFile& operator=(const TOutputFile&) = delete;
 
     const std::string& Path() const { return path_; }
-    QFileDevice& Device() { return *device_; }
 
-    // Puts what was written in place. Throws TOutputError with the system's reason.
-    void Commit();
-
-    // A TOutputError for this file with `reason`.
-    [[noreturn]] void Fail(const std::string& reason) const;
+    // Writes the whole file and puts it in place. Throws TOutputError with the system's
+    // reason.
+    void Write(const QByteArray& bytes);
 
 private:
+    [[noreturn]] void Fail(const std::string& reason) const;
+
     std::string path_;
     std::unique_ptr<QFileDevice> device_;
 };
 
-// Writes `image` into `file` in `format`, with the recipe in its text chunks, and commits it.
-// Throws TOutputError.
+// Writes `image` into `file` in `format`, with the recipe in its text chunks. Throws
+// TOutputError.
 void WritePicture(TOutputFile& file, QImage image, const QByteArray& format,
                   const TPictureRecipe& recipe);

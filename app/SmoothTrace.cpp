@@ -105,8 +105,5 @@ void WriteSvg(TSmoothTrace& trace, const TSmoothStyle& style, const std::string&
                                         .arg(Trace::Height * style.Scale)
                                         .toLatin1());
     }
-    if (file.Device().write(document) != document.size()) {
-        file.Fail(file.Device().errorString().toStdString());
-    }
-    file.Commit();
+    file.Write(document);
 }

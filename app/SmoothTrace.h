@@ -60,6 +60,6 @@ private:
 };
 
 // Writes the whole smooth line of `trace` as an SVG file into `file`, with the picture's
-// recipe text as its description, and commits it. Throws TOutputError.
+// recipe text as its description. Throws TOutputError.
 void WriteSvg(TSmoothTrace& trace, const TSmoothStyle& style, const std::string& description,
               TOutputFile& file);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What orbilux-render's pictures cost beside the window's exact one: a million ticks each,
-// run through the command as a user runs it, picture written, best of three.
+// run through the command as a user runs it, picture written, best of five.
 #include "app/RenderCommand.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ const std::vector<std::string> Values = {"300", "150", "0", "135", "1",     "0",
 double Seconds(std::vector<std::string> options) {
     options.insert(options.end(), Values.begin(), Values.end());
     double best = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         std::ostringstream out;
         std::ostringstream err;
         const auto start = std::chrono::steady_clock::now();
@@ -53,7 +53,7 @@ int main() {
         {"--smooth --scale 4", {"--smooth", "--scale", "4", "--png", file("smooth4.png")}},
         {"--svg", {"--svg", file("trace.svg")}},
     };
-    std::printf("orbilux-render, 1000000 ticks, picture written (best of 3)\n");
+    std::printf("orbilux-render, 1000000 ticks, picture written (best of 5)\n");
     std::printf("%-34s %10s %10s\n", "picture", "seconds", "x exact");
     double exact = 0;
     for (const TCase& c : cases) {
