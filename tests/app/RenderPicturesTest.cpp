@@ -32,8 +32,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const char* const InitialValuesText = "300 150 0 135 1 1 100 50 0 45 16.05 1";
-
 // The window's picture of the initial values after `ticks` ticks, computed by the core as
 // the window computes it.
 QImage CorePicture(std::uint64_t ticks) {
@@ -116,7 +114,7 @@ TEST_F(RenderPictures, TheExactPictureIsTheCoresWrittenAsBeforeWithItsRecipe) {
     EXPECT_EQ(WithoutTextChunks(FileBytes(png)), before.data())
         << "the pixels and their encoding are the window's, byte for byte";
 
-    EXPECT_EQ(picture.text("Orbilux Values"), InitialValuesText);
+    EXPECT_EQ(picture.text("Orbilux Values"), InitialValues().join(' '));
     EXPECT_EQ(picture.text("Orbilux Ticks"), "77824");
     EXPECT_EQ(picture.text("Orbilux Options"), "");
     EXPECT_THAT(picture.text("Software").toStdString(), testing::StartsWith("Orbilux "));
@@ -255,6 +253,21 @@ TEST_F(RenderPictures, FramesShowTheTraceGrowing) {
         EXPECT_EQ(frame.convertToFormat(QImage::Format_RGB888), CorePicture(ticks[i]))
             << frames[i].toStdString();
     }
+}
+
+TEST_F(RenderPictures, FramesOfTheSmoothLineEndOnThePicture) {
+    // The frames draw the line piece by piece into one picture; the last is the whole.
+    Render({"--ticks", "2500", "--smooth", "--frames", Path("film"), "--every", "1000", "--png",
+            Path("smooth.png")});
+    const QDir film(Path("film"));
+    ASSERT_EQ(film.entryList(QDir::Files).size(), 3);
+    const QImage first(film.filePath("frame-000001.png"));
+    const QImage last(film.filePath("frame-000003.png"));
+    EXPECT_EQ(last.convertToFormat(QImage::Format_ARGB32),
+              QImage(Path("smooth.png")).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_LT(CountPixels(first, qRgb(0, 0, 0)), 800 * 600);
+    EXPECT_GT(CountPixels(first, qRgb(0, 0, 0)), CountPixels(last, qRgb(0, 0, 0)))
+        << "the line grows";
 }
 
 TEST_F(RenderPictures, WritesTheFormatOfTheExtensionAndPngToStandardOutput) {
