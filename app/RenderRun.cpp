@@ -22,11 +22,7 @@ TRenderRun::TRenderRun(const TStartValues& values)
     if (!simulation_.Start()) {
         throw Exception(RunMessage::StartBeyondRange);
     }
-    for (int x = 0; x < Trace::Width; ++x) {
-        for (int y = 0; y < Trace::Height; ++y) {
-            picture_.SetPixel(x, y, clBlack);
-        }
-    }
+    picture_.Clear();
 }
 
 void TRenderRun::Add(TTraceFeed& feed) {
@@ -53,7 +49,7 @@ bool TRenderRun::MarkSegment() {
 
 TRunSummary TRenderRun::Run(const TRunSettings& settings) {
     TRunSummary summary;
-    const TTraceRaster raster{picture_.Bits(), picture_.BytesPerLine()};
+    const TTraceRaster raster = picture_.Raster();
     const std::uint64_t limit = settings.Ticks.value_or(MaxTicks);
     std::uint64_t quietSince = 0;
     std::uint64_t whiteAtLastCheck = 0;

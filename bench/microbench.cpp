@@ -23,7 +23,7 @@ namespace {
 // the run starts again every 10,000 so that the segments keep their working lengths.
 void Tick(benchmark::State& state) {
     TPicture picture(Trace::Width, Trace::Height);
-    const TTraceRaster raster{picture.Bits(), picture.BytesPerLine()};
+    const TTraceRaster raster = picture.Raster();
     TQZ_ParaLine line;
     const TSimulation start = StartedWindowSimulation();
     TSimulation simulation = start;
@@ -76,15 +76,11 @@ void WalkOutside(benchmark::State& state) {
 }
 BENCHMARK(WalkOutside)->Arg(10)->Arg(1'000)->Arg(1'000'000);
 
-// Run's clear: every pixel set to black, column by column, through the one pixel write.
+// Run's clear: every pixel set to black.
 void ClearPicture(benchmark::State& state) {
     TPicture picture(Trace::Width, Trace::Height);
     for (auto _ : state) {
-        for (int x = 0; x < Trace::Width; ++x) {
-            for (int y = 0; y < Trace::Height; ++y) {
-                picture.SetPixel(x, y, clBlack);
-            }
-        }
+        picture.Clear();
         benchmark::ClobberMemory();
     }
 }

@@ -129,7 +129,7 @@ public:
     TLimitRun() : picture_(Trace::Width, Trace::Height), simulation_(StartedWindowSimulation()) {}
 
     void Advance(Clock::duration length) {
-        const TTraceRaster raster{picture_.Bits(), picture_.BytesPerLine()};
+        const TTraceRaster raster = picture_.Raster();
         const Clock::time_point start = Clock::now();
         Clock::time_point now = start;
         while (now - start < length) {

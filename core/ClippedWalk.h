@@ -11,6 +11,10 @@ struct TPixelRect {
     std::int32_t Top;
     std::int32_t Right;
     std::int32_t Bottom;
+
+    bool Contains(std::int32_t x, std::int32_t y) const {
+        return x >= Left && x < Right && y >= Top && y < Bottom;
+    }
 };
 
 // The points k = First .. Last of a walk that lie inside a rectangle; Empty when none does.
@@ -29,12 +33,24 @@ TWalkSpan InsideSpan(const TQZ_ParaLine& line, const TPixelRect& rect);
 // order. Its cost grows with the points inside, not with the segment's length.
 template <class Plot>
 void WalkInside(TQZ_ParaLine& line, const TPixelRect& rect, Plot&& plot) {
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+    // The common case, a segment within the rectangle, needs no closed form: each point of a
+    // walk lies between the two ends on both axes, so with both ends inside, all are.
+    if (rect.Contains(line.StartX(), line.StartY()) && rect.Contains(line.EndX(), line.EndY())) {
+        // Walked on a copy, whose fields the compiler may keep in registers: `plot` may write
+        // memory that could, for all it knows, hold the caller's stepper.
+        TQZ_ParaLine walk = line;
+        walk.First(cx, cy);
+        do {
+            plot(cx, cy);
+        } while (walk.Next(cx, cy));
+        return;
+    }
     const TWalkSpan span = InsideSpan(line, rect);
     if (span.Empty) {
         return;
     }
-    std::int32_t cx = 0;
-    std::int32_t cy = 0;
     line.Seek(span.First, cx, cy);
     plot(cx, cy);
     for (std::int64_t k = span.First; k < span.Last; ++k) {

@@ -7,10 +7,6 @@ Exception::Exception(std::string message) : message_(std::move(message)) {}
 
 EOverflow::EOverflow() : Exception("Floating point overflow") {}
 
-EZeroDivide::EZeroDivide() : Exception("Floating point division by zero") {}
-
-EInvalidOp::EInvalidOp() : Exception("Invalid floating point operation") {}
-
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);
     // Compared as a byte: the last byte of a multi-byte UTF-8 character is 0x80..0xBF, so any

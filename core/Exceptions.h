@@ -23,20 +23,10 @@ public:
     using Exception::Exception;
 };
 
-// The floating-point faults: overflow, division by zero, invalid operation.
+// A number beyond the range of a double, such as the text "1e400" (StrToFloat).
 class EOverflow : public Exception {
 public:
     EOverflow();
-};
-
-class EZeroDivide : public Exception {
-public:
-    EZeroDivide();
-};
-
-class EInvalidOp : public Exception {
-public:
-    EInvalidOp();
 };
 
 // The text of the error box for a message: a full stop is added when the message is not

@@ -5,7 +5,7 @@
 #include "core/TraceGeometry.h"
 
 bool TSimulation::Start() {
-    Model.TimeStep = Oscillator::TimeStep;
+    Model.TimeStep = Oscillator::PiOver100;
     Model.T = 0;
     const auto pixel = Model.Pixel();
     if (!pixel) {
@@ -16,9 +16,56 @@ bool TSimulation::Start() {
     return true;
 }
 
+namespace {
+
+constexpr TPixelRect Picture{0, 0, Trace::Width, Trace::Height};
+
+// Out of line, so that the tick's own code stays short: the processor can then look far
+// enough ahead to run the next tick's arithmetic while this one's pixels are written.
+[[gnu::noinline]] void PlotWalk(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t x0,
+                                std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    // Only the stretch of the walk inside the picture is visited, so a segment of any length
+    // costs no more than the picture's diagonal.
+    line.SetEnds(x0, y0, x1, y1);
+    WalkInside(line, Picture,
+               [picture](std::int32_t x, std::int32_t y) { picture.SetPixel(x, y, clWhite); });
+}
+
+// PlotSegment, small enough to be inlined into the tick.
+void Plot(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t x0, std::int32_t y0,
+          std::int32_t x1, std::int32_t y1) {
+    // A body that friction has stopped leaves the trace on one pixel or moving between two
+    // neighbours. Such a walk, of at most one step, is just its two ends (one point when they
+    // coincide, and setting a pixel twice sets it once): no stepper, no branch on its length.
+    // (The differences in 64 bits, as the stepper takes them.)
+    const std::int64_t dx = std::int64_t{x1} - x0;
+    const std::int64_t dy = std::int64_t{y1} - y0;
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+        PlotWalk(line, picture, x0, y0, x1, y1);
+        return;
+    }
+    if (Picture.Contains(x0, y0)) {
+        picture.SetPixel(x0, y0, clWhite);
+    }
+    if (Picture.Contains(x1, y1)) {
+        picture.SetPixel(x1, y1, clWhite);
+    }
+}
+
+} // namespace
+
+void PlotSegment(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t x0, std::int32_t y0,
+                 std::int32_t x1, std::int32_t y1) {
+    Plot(line, picture, x0, y0, x1, y1);
+}
+
 TTickOutcome TSimulation::Tick(TQZ_ParaLine& line, TTraceRaster picture) {
     Model.Tick();
-    const auto pixel = Model.IsFinite() ? Model.Pixel() : std::nullopt;
+    // The pixel's range test is the one check the tick needs: it fails for a position that
+    // is not finite, and a velocity that is not finite makes its own position so within the
+    // same step (the position adds it times the time step, and infinity or NaN times any
+    // time step is infinite or NaN).
+    const auto pixel = Model.Pixel();
     if (!pixel) {
         return TTickOutcome::Runaway;
     }
@@ -27,22 +74,13 @@ TTickOutcome TSimulation::Tick(TQZ_ParaLine& line, TTraceRaster picture) {
     PixX = pixel->X;
     PixY = pixel->Y;
     const bool crossed = IsCountedCrossing(OldPixX, OldPixY, PixX, PixY);
-
-    // Only the stretch of the walk inside the picture is visited, so a segment of any length
-    // costs no more than the picture's diagonal.
-    line.SetEnds(OldPixX, OldPixY, PixX, PixY);
-    constexpr TPixelRect Inside{0, 0, Trace::Width, Trace::Height};
-    WalkInside(line, Inside, [picture](std::int32_t x, std::int32_t y) {
-        std::uint8_t* const pixelBytes =
-            picture.Bits + y * picture.BytesPerLine + std::ptrdiff_t{x} * Trace::BytesPerPixel;
-        pixelBytes[0] = 0xFF;
-        pixelBytes[1] = 0xFF;
-        pixelBytes[2] = 0xFF;
-    });
+    Plot(line, picture, OldPixX, OldPixY, PixX, PixY);
     return crossed ? TTickOutcome::Crossed : TTickOutcome::Moved;
 }
 
 bool IsCountedCrossing(std::int32_t oldX, std::int32_t oldY, std::int32_t x, std::int32_t y) {
-    return oldY < Trace::OriginY && y >= Trace::OriginY && x > Trace::OriginX &&
-           oldX > Trace::OriginX;
+    // Without branches: a trace resting beside the centre row moves across it and back
+    // at random.
+    return (static_cast<int>(oldY < Trace::OriginY) & static_cast<int>(y >= Trace::OriginY) &
+            static_cast<int>(x > Trace::OriginX) & static_cast<int>(oldX > Trace::OriginX)) != 0;
 }

@@ -3,15 +3,9 @@
 
 #include "core/OscillatorModel.h"
 #include "core/TQZ_ParaLine.h"
+#include "core/TraceRaster.h"
 
-#include <cstddef>
 #include <cstdint>
-
-// The rows of a 24-bit trace picture of Trace::Width by Trace::Height pixels.
-struct TTraceRaster {
-    std::uint8_t* Bits;
-    std::ptrdiff_t BytesPerLine;
-};
 
 enum class TTickOutcome {
     Moved,   // the trace went on
@@ -35,12 +29,18 @@ struct TSimulation {
     bool Start();
 
     // Advances the model one tick, moves the trace pixel and plots in white the segment
-    // from the previous pixel to the new one, walked with `line`, into `picture`; pixels
-    // outside the picture are not drawn and cost nothing. When a position or velocity is no
-    // longer finite, or the new pixel does not fit the pixel fields, returns Runaway and
-    // leaves the pixel fields and the picture as they were.
+    // from the previous pixel to the new one, walked with `line`, into `picture`, a
+    // Trace::Width by Trace::Height raster; pixels outside the picture are not drawn and
+    // cost nothing. When a position or velocity is no longer finite, or the new pixel does
+    // not fit the pixel fields, returns Runaway and leaves the pixel fields and the picture
+    // as they were.
     TTickOutcome Tick(TQZ_ParaLine& line, TTraceRaster picture);
 };
+
+// Plots in white the points of the walk from (x0, y0) to (x1, y1), walked with `line`, that
+// lie on the Trace::Width by Trace::Height `picture`.
+void PlotSegment(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t x0, std::int32_t y0,
+                 std::int32_t x1, std::int32_t y1);
 
 // The period meter's crossing: the trace moved from above the centre row onto or below
 // it, with both pixels strictly right of the centre column.

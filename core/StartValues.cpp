@@ -23,14 +23,14 @@ constexpr std::array<TBodyValues, 2> Bodies = {{
 }};
 
 // From 2^53 radians on, neighbouring doubles lie more than a radian apart, so a sine or a
-// cosine of such an angle carries no information.
+// cosine of such an angle carries no information. 2^53 radians are 5.1607e17 degrees.
 constexpr double LargestRadians = 0x1p53;
 
 // An angle in degrees, refused unless its radian measure lies within the model.
 double CheckedAngle(TStartValue value, double degrees) {
     if (!(std::fabs(Oscillator::DegToRad(degrees)) < LargestRadians)) {
         throw Exception(std::string(StartValueName(value)) +
-                        " is too large: an angle must lie within \u00B15.1e17 degrees");
+                        " is too large: an angle must lie within \u00B15.16e17 degrees");
     }
     return degrees;
 }

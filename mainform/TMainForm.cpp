@@ -394,12 +394,7 @@ void TMainForm::Button1Click() {
     if (!Sim.Start()) {
         throw Exception(RunMessage::StartBeyondRange);
     }
-    // Cleared pixel by pixel, column by column, as every drawing goes through one pixel write.
-    for (int x = 0; x < Trace::Width; ++x) {
-        for (int y = 0; y < Trace::Height; ++y) {
-            Picture->SetPixel(x, y, clBlack);
-        }
-    }
+    Picture->Clear();
     Button2->setEnabled(true);
     Button1->setEnabled(false);
     Running = true;
@@ -428,7 +423,7 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
     if (!Running) {
         return;
     }
-    const TTickOutcome outcome = Sim.Tick(*Line, {Picture->Bits(), Picture->BytesPerLine()});
+    const TTickOutcome outcome = Sim.Tick(*Line, Picture->Raster());
     if (outcome == TTickOutcome::Runaway) {
         StopRunning();
         throw Exception(RunMessage::Runaway);

@@ -12,11 +12,3 @@ TPicture::TPicture(int width, int height)
         throw std::bad_alloc();
     }
 }
-
-TColor TPicture::Pixel(int x, int y) const {
-    if (!Contains(x, y)) {
-        return clBlack;
-    }
-    const std::uint8_t* pixel = bits_ + y * bytesPerLine_ + 3 * static_cast<std::ptrdiff_t>(x);
-    return TColor{pixel[0]} | TColor{pixel[1]} << 8 | TColor{pixel[2]} << 16;
-}

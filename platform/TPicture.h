@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/TraceRaster.h"
+
 #include <QImage>
 
 #include <cstddef>
 #include <cstdint>
 
-// A colour as 0x00BBGGRR: red in the low byte, blue in the third. The trace uses only these
-// two.
-using TColor = std::uint32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-
-// An off-screen 24-bit picture. Each pixel is three bytes in the order red, green, blue
-// (QImage::Format_RGB888), so a TColor's bytes land in memory low byte first.
-//
-// Pixel writes go straight into the image's memory, past QImage's copy-on-write: a QImage
-// copied from Image() shares that memory and keeps following the writes. Take
-// Image().copy() for a snapshot.
+// An off-screen 24-bit picture (QImage::Format_RGB888), its pixels laid out as
+// TTraceRaster says. Its pixels are written straight into the image's memory, past QImage's
+// copy-on-write: a QImage copied from Image() shares that memory and keeps following the
+// writes; take Image().copy() for a snapshot.
 class TPicture {
 public:
     // Throws std::bad_alloc when the image cannot be had.
@@ -30,27 +24,22 @@ public:
     int Height() const { return height_; }
 
     // A pixel outside the picture is not drawn; that is not an error.
-    //
-    // Fast in a loop, as Run's clear of all 480,000 pixels is: the bytes are written as
-    // char8_t, which unlike unsigned char may not alias this picture's fields, and the
-    // fields are read before the test, on every call; so the compiler keeps them in
-    // registers across the loop instead of reloading them after every byte.
     void SetPixel(int x, int y, TColor color) {
-        char8_t* const bits = reinterpret_cast<char8_t*>(bits_);
-        const std::ptrdiff_t bytesPerLine = bytesPerLine_;
-        if (!Contains(x, y)) {
-            return;
+        if (Contains(x, y)) {
+            Raster().SetPixel(x, y, color);
         }
-        char8_t* pixel = bits + y * bytesPerLine + 3 * static_cast<std::ptrdiff_t>(x);
-        pixel[0] = static_cast<char8_t>(color);
-        pixel[1] = static_cast<char8_t>(color >> 8);
-        pixel[2] = static_cast<char8_t>(color >> 16);
     }
 
     // clBlack for a pixel outside the picture.
-    TColor Pixel(int x, int y) const;
+    TColor Pixel(int x, int y) const {
+        return Contains(x, y) ? TTraceRaster{bits_, bytesPerLine_}.Pixel(x, y) : clBlack;
+    }
 
-    // The rows of the picture, top row first, BytesPerLine() apart.
+    // Every pixel black.
+    void Clear() { Raster().Clear(width_, height_); }
+
+    // The picture's rows, for code that writes many pixels, as the trace does.
+    TTraceRaster Raster() { return {bits_, bytesPerLine_}; }
     std::uint8_t* Bits() { return bits_; }
     std::ptrdiff_t BytesPerLine() const { return bytesPerLine_; }
 

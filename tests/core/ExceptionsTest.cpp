@@ -7,20 +7,12 @@
 
 namespace {
 
-TEST(ExceptionsTest, FloatingPointFaultsCarryTheirMessages) {
-    EXPECT_EQ(EOverflow().Message(), "Floating point overflow");
-    EXPECT_EQ(EZeroDivide().Message(), "Floating point division by zero");
-    EXPECT_EQ(EInvalidOp().Message(), "Invalid floating point operation");
-}
-
 TEST(ExceptionsTest, EveryErrorIsAnExceptionWithItsMessage) {
     const EConvertError convert("'x' is not a valid floating point value");
     const Exception& asBase = convert;
     EXPECT_EQ(asBase.Message(), "'x' is not a valid floating point value");
     EXPECT_EQ(std::string(asBase.what()), asBase.Message());
     EXPECT_THROW(throw EOverflow(), Exception);
-    EXPECT_THROW(throw EZeroDivide(), Exception);
-    EXPECT_THROW(throw EInvalidOp(), Exception);
 }
 
 TEST(ExceptionsTest, ErrorBoxAddsAFullStopOnlyAfterCharactersBeyondThePoint) {

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <ios>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -42,7 +44,7 @@ TOscillatorModel StartedModel(const TBody& body1, const TBody& body2) {
         body2.A, body2.B, body2.PhaseDegrees, body2.Angle, body2.CX, body2.CV};
     TOscillatorModel model{};
     ReadStartValuesFrom(values, model);
-    model.TimeStep = Oscillator::TimeStep;
+    model.TimeStep = Oscillator::PiOver100;
     model.T = 0;
     return model;
 }
@@ -54,8 +56,8 @@ TOscillatorModel WindowModel() {
 
 constexpr TBody AtRest{0, 0, 0, 0, 0, 0};
 
-TEST(OscillatorTimeStep, IsTheDoubleNearestPiOver100) {
-    EXPECT_EQ(Bits(Oscillator::TimeStep), 0x3FA015BF9217271AULL);
+TEST(OscillatorPiOver100, IsTheDoubleNearestPiOver100) {
+    EXPECT_EQ(Bits(Oscillator::PiOver100), 0x3FA015BF9217271AULL);
 }
 
 TEST(OscillatorSign, FollowsTheOrderOfItsComparisons) {
@@ -170,8 +172,8 @@ TEST(OscillatorStep, KeepsExtendedIntermediates) {
         const double stiffness = coefficient(random);
         const double friction = coefficient(random);
         double p1 = position, v1 = velocity, p2 = position, v2 = velocity;
-        Step(p1, v1, Oscillator::TimeStep, stiffness, friction);
-        PlainDoubleStep(p2, v2, Oscillator::TimeStep, stiffness, friction);
+        Step(p1, v1, Oscillator::PiOver100, stiffness, friction);
+        PlainDoubleStep(p2, v2, Oscillator::PiOver100, stiffness, friction);
         // Either way the results agree to the last bits; only those may differ.
         EXPECT_NEAR(p1, p2, 1e-12);
         EXPECT_NEAR(v1, v2, 1e-12);
@@ -203,7 +205,7 @@ TEST(OscillatorArithmetic, MatchesExtendedIntermediatesToTheBit) {
     for (const auto& c : steps) {
         double position = c.Position;
         double velocity = c.Velocity;
-        Step(position, velocity, Oscillator::TimeStep, c.Stiffness, c.Friction);
+        Step(position, velocity, Oscillator::PiOver100, c.Stiffness, c.Friction);
         EXPECT_EQ(position, c.ExpectedPosition) << std::hexfloat << c.Position;
         EXPECT_EQ(velocity, c.ExpectedVelocity) << std::hexfloat << c.Position;
     }
@@ -380,20 +382,51 @@ TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
     }
 }
 
-TEST(OscillatorModel, IsFiniteWatchesEveryPositionAndVelocity) {
-    TOscillatorModel model = WindowModel();
-    EXPECT_TRUE(model.IsFinite());
-    for (double(TOscillatorModel::*field)[2] : {&TOscillatorModel::X, &TOscillatorModel::VX,
-                                                &TOscillatorModel::Y, &TOscillatorModel::VY}) {
-        for (int i = 0; i < 2; ++i) {
-            for (const double bad : {std::numeric_limits<double>::infinity(),
-                                     std::numeric_limits<double>::quiet_NaN()}) {
-                TOscillatorModel broken = model;
-                (broken.*field)[i] = bad;
-                EXPECT_FALSE(broken.IsFinite());
-            }
+// The truncation without the control word, against std::trunc, in every rounding mode: it
+// must not depend on the mode it rounds in.
+TEST(OscillatorTruncatedCoordinate, IsTheTruncationInEveryRoundingMode) {
+    using Oscillator::Extended;
+    const Extended tiny = std::numeric_limits<Extended>::epsilon();
+    std::vector<Extended> sums = {0.0L,
+                                  -0.0L,
+                                  0.5L,
+                                  -0.5L,
+                                  1.5L,
+                                  -1.5L,
+                                  2.5L,
+                                  -2.5L,
+                                  0.7L,
+                                  -0.7L,
+                                  1 - tiny,
+                                  -1 + tiny,
+                                  401 - 401 * tiny,
+                                  401 + 512 * tiny,
+                                  -401 + 401 * tiny,
+                                  2147483647.0L,
+                                  2147483647.5L,
+                                  2147483648.0L - 2147483648.0L * tiny,
+                                  -2147483648.0L,
+                                  -2147483648.5L,
+                                  -2147483649.0L + 2147483648.0L * tiny};
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<std::int32_t> whole(-5000, 5000);
+    std::uniform_int_distribution<int> ulps(-3, 3);
+    for (int i = 0; i < 2000; ++i) {
+        // Just beside a whole number or a half, where a rounding would show.
+        const Extended base = whole(random) + (i % 2 == 0 ? 0.0L : 0.5L);
+        sums.push_back(base + ulps(random) * tiny * (base == 0 ? 1 : std::fabs(base)));
+    }
+    const int saved = std::fegetround();
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const Extended sum : sums) {
+            const auto truncated = Oscillator::TruncatedCoordinate(sum);
+            ASSERT_TRUE(truncated.has_value()) << std::hexfloat << sum;
+            EXPECT_EQ(*truncated, static_cast<std::int64_t>(std::trunc(sum)))
+                << std::hexfloat << sum << " in mode " << mode;
         }
     }
+    std::fesetround(saved);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -45,7 +47,7 @@ TSimulation WindowValues() {
 }
 
 // A summed coordinate half way into the pixel, so that truncation toward zero gives it.
-double Inside(std::int32_t pixel) {
+double HalfWayInto(std::int32_t pixel) {
     return pixel + (pixel >= 0 ? 0.5 : -0.5);
 }
 
@@ -54,10 +56,10 @@ double Inside(std::int32_t pixel) {
 TSimulation Moving(TPoint from, TPoint to) {
     TSimulation simulation{};
     TOscillatorModel& model = simulation.Model;
-    model.X[0] = Inside(from.first) - Trace::OriginX;
-    model.Y[0] = Inside(from.second) - Trace::OriginY;
-    model.VX[0] = (Inside(to.first) - Inside(from.first)) / Oscillator::TimeStep;
-    model.VY[0] = (Inside(to.second) - Inside(from.second)) / Oscillator::TimeStep;
+    model.X[0] = HalfWayInto(from.first) - Trace::OriginX;
+    model.Y[0] = HalfWayInto(from.second) - Trace::OriginY;
+    model.VX[0] = (HalfWayInto(to.first) - HalfWayInto(from.first)) / Oscillator::PiOver100;
+    model.VY[0] = (HalfWayInto(to.second) - HalfWayInto(from.second)) / Oscillator::PiOver100;
     EXPECT_TRUE(simulation.Start());
     return simulation;
 }
@@ -81,26 +83,27 @@ TPoints WalkOnPicture(TPoint from, TPoint to) {
 class SimulationTick : public ::testing::Test {
 protected:
     // Rows padded past their pixels, as a bitmap's lines may be.
-    static constexpr std::ptrdiff_t BytesPerLine = Trace::Width * Trace::BytesPerPixel + 7;
+    static constexpr std::ptrdiff_t PixelBytes = Trace::Width * TTraceRaster::BytesPerPixel;
+    static constexpr std::ptrdiff_t BytesPerLine = PixelBytes + 7;
 
     TTraceRaster Raster() { return {Bytes.data(), BytesPerLine}; }
 
-    // The white pixels; fails on any byte that is neither black nor part of a white pixel.
-    TPoints WhitePixels() const {
+    // The white pixels; fails on a pixel that is neither black nor white, and on a padding
+    // byte that is no longer zero.
+    TPoints WhitePixels() {
         TPoints white;
-        for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(Bytes.size()); ++i) {
-            const std::ptrdiff_t row = i / BytesPerLine;
-            const std::ptrdiff_t column = i % BytesPerLine / Trace::BytesPerPixel;
-            const bool inPixel =
-                i % BytesPerLine < std::ptrdiff_t{Trace::Width} * Trace::BytesPerPixel;
-            const std::uint8_t* pixel =
-                Bytes.data() + row * BytesPerLine + column * Trace::BytesPerPixel;
-            const bool isWhite =
-                inPixel && pixel[0] == 0xFF && pixel[1] == 0xFF && pixel[2] == 0xFF;
-            if (!isWhite) {
-                EXPECT_EQ(Bytes[i], 0) << "byte " << i;
-            } else {
-                white.insert({std::int32_t(column), std::int32_t(row)});
+        for (std::int32_t y = 0; y < Trace::Height; ++y) {
+            for (std::int32_t x = 0; x < Trace::Width; ++x) {
+                const TColor colour = Raster().Pixel(x, y);
+                if (colour == clWhite) {
+                    white.insert({x, y});
+                } else {
+                    EXPECT_EQ(colour, clBlack) << "pixel " << x << ", " << y;
+                }
+            }
+            for (std::ptrdiff_t i = PixelBytes; i < BytesPerLine; ++i) {
+                EXPECT_EQ(Bytes[static_cast<std::size_t>(y * BytesPerLine + i)], 0)
+                    << "padding of row " << y;
             }
         }
         return white;
@@ -128,7 +131,7 @@ TEST(SimulationStart, WithoutAPixelLeavesThePixelFields) {
         TSimulation simulation = WindowValues();
         simulation.Model.X[1] = x;
         EXPECT_FALSE(simulation.Start());
-        EXPECT_EQ(simulation.Model.TimeStep, Oscillator::TimeStep);
+        EXPECT_EQ(simulation.Model.TimeStep, Oscillator::PiOver100);
         EXPECT_EQ(simulation.Model.T, 0);
         EXPECT_EQ(simulation.PixX, Sentinel);
         EXPECT_EQ(simulation.PixY, Sentinel);
@@ -209,7 +212,27 @@ TEST_F(SimulationTick, RunawayPlotsNothingAndKeepsThePixelFields) {
         ASSERT_EQ(Bytes, picture);
     }
     EXPECT_GT(runaways, 0);
-    EXPECT_FALSE(simulation.Model.IsFinite());
+    EXPECT_FALSE(std::isfinite(simulation.Model.X[0]));
+}
+
+// The pixel's range test is the tick's only check; a velocity that is not finite must fail
+// it all the same, through the position it moves in the same step.
+TEST_F(SimulationTick, AVelocityThatIsNotFiniteRunsAwayAtOnce) {
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    for (double(TOscillatorModel::*velocity)[2] : {&TOscillatorModel::VX, &TOscillatorModel::VY}) {
+        for (int body = 0; body < 2; ++body) {
+            for (const double bad : {Inf, -Inf, NaN}) {
+                TSimulation simulation = WindowValues();
+                ASSERT_TRUE(simulation.Start());
+                (simulation.Model.*velocity)[body] = bad;
+                EXPECT_EQ(simulation.Tick(Line, Raster()), TTickOutcome::Runaway)
+                    << "body " << body << ", " << bad;
+                EXPECT_EQ(TPoint(simulation.PixX, simulation.PixY), TPoint(258, 582));
+            }
+        }
+    }
+    EXPECT_EQ(WhitePixels(), TPoints{});
 }
 
 TEST(SimulationCrossing, ComparesSignedPixels) {

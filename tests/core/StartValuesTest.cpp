@@ -61,8 +61,10 @@ TEST(StartValues, RefuseAnglesWhoseSineCarriesNoPrecision) {
         bool Refused;
     };
     for (const TCase& c : std::initializer_list<TCase>{
-             {TStartValue::Phase1, 5.1e17, false},
-             {TStartValue::Phase1, 5.2e17, true},
+             // The bound is 2^53 radians, 5.1607e17 degrees.
+             {TStartValue::Phase1, 5.16e17, false},
+             {TStartValue::Phase1, 5.161e17, true},
+             {TStartValue::Angle1, -5.16e17, false},
              {TStartValue::Angle2, -5.2e17, true},
              {TStartValue::Angle1, 1e308, true},
              {TStartValue::Phase2, -1e17, false},
@@ -76,8 +78,9 @@ TEST(StartValues, RefuseAnglesWhoseSineCarriesNoPrecision) {
                 ReadStartValues(model, read);
                 ADD_FAILURE() << c.Degrees << " was accepted";
             } catch (const Exception& error) {
-                EXPECT_EQ(error.Message().rfind(std::string(StartValueName(c.Value)), 0), 0U)
-                    << error.Message();
+                EXPECT_EQ(error.Message(),
+                          std::string(StartValueName(c.Value)) +
+                              " is too large: an angle must lie within \u00B15.16e17 degrees");
             }
         } else {
             EXPECT_NO_THROW(ReadStartValues(model, read)) << c.Degrees;

@@ -8,16 +8,10 @@
 
 namespace {
 
-// An 800 by 600 picture as the trace starts it: every pixel written black.
+// An 800 by 600 picture as the trace starts it: cleared to black.
 class TBlackPicture : public TPicture {
 public:
-    TBlackPicture() : TPicture(800, 600) {
-        for (int x = 0; x < 800; ++x) {
-            for (int y = 0; y < 600; ++y) {
-                SetPixel(x, y, clBlack);
-            }
-        }
-    }
+    TBlackPicture() : TPicture(800, 600) { Clear(); }
 };
 
 QImage BlackImage() {
@@ -32,7 +26,6 @@ TEST(TPicture, IsA24BitImageOfTheGivenSize) {
     EXPECT_EQ(picture.Height(), 600);
     EXPECT_EQ(picture.Image().size(), QSize(800, 600));
     EXPECT_EQ(picture.Image().format(), QImage::Format_RGB888);
-    EXPECT_GE(picture.BytesPerLine(), 3 * 800);
 }
 
 struct TPixelCase {
@@ -87,25 +80,42 @@ TEST(TPicture, BlackOverWhiteErasesThePixel) {
     EXPECT_EQ(picture.Image(), BlackImage());
 }
 
-// Red is the colour's low byte and comes first in memory.
-TEST(TPicture, ColourBytesAreStoredRedGreenBlue) {
+// Red is the colour's low byte: the image reads the colour's bytes as red, green, blue.
+TEST(TPicture, ColoursAreTheImagesRedGreenBlue) {
     TPicture picture(800, 600);
     picture.SetPixel(2, 1, 0x00332211);
-    const std::uint8_t* pixel = picture.Bits() + picture.BytesPerLine() + std::ptrdiff_t{6};
-    EXPECT_EQ(pixel[0], 0x11);
-    EXPECT_EQ(pixel[1], 0x22);
-    EXPECT_EQ(pixel[2], 0x33);
     EXPECT_EQ(picture.Image().pixel(2, 1), qRgb(0x11, 0x22, 0x33));
     EXPECT_EQ(picture.Pixel(2, 1), TColor{0x00332211});
 }
 
-TEST(TPicture, WritesThroughTheRowsAreThePicturesOwn) {
+TEST(TPicture, WritesThroughTheRasterAreThePicturesOwn) {
     TBlackPicture picture;
-    std::uint8_t* lastRow = picture.Bits() + std::ptrdiff_t{599} * picture.BytesPerLine();
-    std::uint8_t* lastPixel = lastRow + std::ptrdiff_t{3} * 799;
-    lastPixel[0] = lastPixel[1] = lastPixel[2] = 0xFF;
+    const TTraceRaster raster = picture.Raster();
+    raster.SetPixel(799, 599, clWhite);
+    raster.SetPixel(0, 0, 0x00332211);
     EXPECT_EQ(picture.Pixel(799, 599), clWhite);
     EXPECT_EQ(picture.Image().pixel(799, 599), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.Image().pixel(0, 0), qRgb(0x11, 0x22, 0x33));
+    EXPECT_EQ(raster.Pixel(0, 0), TColor{0x00332211});
+}
+
+// Run's clear, on pictures of several sizes (rows of 7 pixels are padded to 24 bytes).
+TEST(TPicture, ClearTurnsEveryPixelBlack) {
+    for (const QSize size : {QSize(800, 600), QSize(1, 1), QSize(7, 3), QSize(0, 0)}) {
+        TPicture picture(size.width(), size.height());
+        QImage white(size, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        for (int x = 0; x < size.width(); ++x) {
+            for (int y = 0; y < size.height(); ++y) {
+                picture.SetPixel(x, y, clWhite);
+            }
+        }
+        ASSERT_EQ(picture.Image(), white);
+        picture.Clear();
+        QImage black(size, QImage::Format_RGB888);
+        black.fill(Qt::black);
+        EXPECT_EQ(picture.Image(), black) << size.width() << " by " << size.height();
+    }
 }
 
 TEST(TPicture, APictureOfNoSizeIgnoresEveryWrite) {
