@@ -3,9 +3,11 @@
 // offscreen platform with its own event loop, set beside the bare tick in a tight loop.
 // Each figure is the median of several repetitions.
 
+#include "bench/ReferenceTicks.h"
 #include "core/NumberConversion.h"
 #include "core/PerformanceCounter.h"
 #include "core/Simulation.h"
+#include "core/StartValues.h"
 #include "core/TQZ_ParaLine.h"
 #include "core/TraceGeometry.h"
 #include "mainform/TMainForm.h"
@@ -13,11 +15,11 @@
 #include "platform/TImage.h"
 #include "platform/TPicture.h"
 #include "tests/support/OffscreenPlatform.h"
-#include "tests/support/WindowSimulation.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
@@ -69,6 +71,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int Repetitions = 5;
+constexpr int TraceRepetitions = 3; // of each trace's tick runs, beside the window
 constexpr int Stretches = 6;
 constexpr auto StretchLength = std::chrono::milliseconds(200);
 constexpr auto RunLength = std::chrono::seconds(2);
@@ -123,10 +126,25 @@ std::uint64_t TicksOf(const TMainForm& form) {
     return static_cast<std::uint64_t>(std::llround(model.T / model.TimeStep));
 }
 
-// (1) The exact tick in a tight loop, from Run's start, advanced a stretch at a time.
-class TLimitRun {
+// The run that Run starts, from the texts the window's boxes hold.
+TSimulation StartedFromTheBoxes(const TMainForm& form) {
+    TSimulation simulation{};
+    ReadStartValues(simulation.Model, [&form](TStartValue value) {
+        const auto* box =
+            form.findChild<QLineEdit*>(QString::fromLatin1(StartValueName(value).data()));
+        return StrToFloat(box->text().toStdString(), TFormatSettings{});
+    });
+    simulation.Start();
+    return simulation;
+}
+
+// A tick in a tight loop, from Run's start, advanced a stretch at a time: the exact tick
+// (TSimulation) or the plain-double reference (TPlainDoubleTick).
+template <class TRun>
+class TTightLoop {
 public:
-    TLimitRun() : picture_(Trace::Width, Trace::Height), simulation_(StartedWindowSimulation()) {}
+    explicit TTightLoop(const TMainForm& form)
+        : picture_(Trace::Width, Trace::Height), run_(StartedFromTheBoxes(form)) {}
 
     void Advance(Clock::duration length) {
         const TTraceRaster raster = picture_.Raster();
@@ -134,7 +152,7 @@ public:
         Clock::time_point now = start;
         while (now - start < length) {
             for (int i = 0; i < 1024; ++i) {
-                simulation_.Tick(line_, raster);
+                run_.Tick(line_, raster);
             }
             ticks_ += 1024;
             now = Clock::now();
@@ -146,7 +164,7 @@ public:
 private:
     TPicture picture_;
     TQZ_ParaLine line_;
-    TSimulation simulation_;
+    TRun run_;
     std::uint64_t ticks_ = 0;
     double seconds_ = 0;
 };
@@ -209,20 +227,24 @@ void StartRunning(TMainForm& form, bool showValues) {
 
 struct TProgramRun {
     double TicksPerSecond;
-    double LimitTicksPerSecond;
+    double ExactTicksPerSecond;
+    double ReferenceTicksPerSecond;
     double AllocationsPerTick; // everything the process allocated, over the ticks
 };
 
-// (2) beside (1): the window running with its own event loop and, taking turns with it in
-// stretches of a fifth of a second, the limit's tight loop from the same start. The
-// machine's speed drifts from one second to the next; so both see the same machine.
+// The window running with its own event loop and, taking turns with it in stretches of a
+// fifth of a second, the exact tick and the plain-double reference in tight loops from the
+// same start. The machine's speed drifts from one second to the next; so all three see the
+// same machine.
 TProgramRun RunBesideTheLimit(TMainForm& form, bool showValues) {
-    TLimitRun limit;
+    TTightLoop<TSimulation> exact(form);
+    TTightLoop<TPlainDoubleTick> reference(form);
     StartRunning(form, showValues);
     double seconds = 0;
     std::uint64_t allocated = 0;
     for (int i = 0; i < Stretches; ++i) {
-        limit.Advance(StretchLength);
+        reference.Advance(StretchLength);
+        exact.Advance(StretchLength);
         const std::uint64_t before = allocations.load();
         const Clock::time_point start = Clock::now();
         RunEventLoop(StretchLength);
@@ -231,7 +253,44 @@ TProgramRun RunBesideTheLimit(TMainForm& form, bool showValues) {
     }
     const auto ticks = static_cast<double>(TicksOf(form));
     form.Button2->click();
-    return {ticks / seconds, limit.TicksPerSecond(), static_cast<double>(allocated) / ticks};
+    return {ticks / seconds, exact.TicksPerSecond(), reference.TicksPerSecond(),
+            static_cast<double>(allocated) / ticks};
+}
+
+// The figures of one trace: the window's values, or the same with both CV 0.
+struct TTraceFigures {
+    double Reference;
+    double Exact;
+    double Rates[2];  // the window's, ShowValues off and ticked
+    double Ratios[2]; // ... to the exact tick of the same repetition
+    double ExactToReference;
+    double AllocationsPerTick[2];
+};
+
+TTraceFigures MeasureTrace(TMainForm& form) {
+    std::vector<double> reference;
+    std::vector<double> exact;
+    std::vector<double> exactToReference;
+    std::vector<double> rates[2];
+    std::vector<double> ratios[2];
+    std::vector<double> perTick[2];
+    for (int i = 0; i < TraceRepetitions; ++i) {
+        for (const bool ticked : {false, true}) {
+            const TProgramRun run = RunBesideTheLimit(form, ticked);
+            reference.push_back(run.ReferenceTicksPerSecond);
+            exact.push_back(run.ExactTicksPerSecond);
+            exactToReference.push_back(run.ExactTicksPerSecond / run.ReferenceTicksPerSecond);
+            rates[ticked].push_back(run.TicksPerSecond);
+            ratios[ticked].push_back(run.TicksPerSecond / run.ExactTicksPerSecond);
+            perTick[ticked].push_back(run.AllocationsPerTick);
+        }
+    }
+    return {Median(reference),
+            Median(exact),
+            {Median(rates[0]), Median(rates[1])},
+            {Median(ratios[0]), Median(ratios[1])},
+            Median(exactToReference),
+            {Median(perTick[0]), Median(perTick[1])}};
 }
 
 // The 50 ms refresh's intervals over a run of a few seconds, the running values shown:
@@ -403,21 +462,14 @@ int main(int argc, char** argv) {
     form.show();
     RunEventLoop(std::chrono::milliseconds(200)); // let the window settle
 
-    // Each ratio is that of one repetition, whose program and limit took turns.
-    std::vector<double> limit;
-    std::vector<double> rates[2];
-    std::vector<double> ratios[2];
-    std::vector<double> perTick[2];
-    for (int i = 0; i < Repetitions; ++i) {
-        for (const bool ticked : {false, true}) {
-            const TProgramRun run = RunBesideTheLimit(form, ticked);
-            limit.push_back(run.LimitTicksPerSecond);
-            rates[ticked].push_back(run.TicksPerSecond);
-            ratios[ticked].push_back(run.TicksPerSecond / run.LimitTicksPerSecond);
-            perTick[ticked].push_back(run.AllocationsPerTick);
-        }
+    // Each ratio is that of one repetition, whose program and ticks took turns.
+    const TTraceFigures initial = MeasureTrace(form);
+    for (QLineEdit* cv : {form.CV1, form.CV2}) {
+        cv->setText(QStringLiteral("0"));
     }
-    const double limitRate = Median(limit);
+    const TTraceFigures moving = MeasureTrace(form);
+    form.CV1->setText(QStringLiteral("1"));
+    form.CV2->setText(QStringLiteral("1"));
 
     TRefreshRecorder refresh(form);
     std::vector<double> refreshMean;
@@ -471,8 +523,6 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
 
-    const double offRatio = Median(ratios[0]);
-    const double tickedRatio = Median(ratios[1]);
     const double clickMeanMs = Median(clickMean);
     const double clickWorstMs = Median(clickWorst);
     const double refreshMeanMs = Median(refreshMean);
@@ -484,19 +534,28 @@ int main(int argc, char** argv) {
                 Repetitions);
     TTable table;
     table.Line("figure", "value", "goal", "");
-    table.Line("(1) limit: the exact tick in a tight loop",
-               Text("%.2f M ticks/s", limitRate / 1e6));
-    table.Line("(2) program, ShowValues off",
-               Text("%.2f M/s = %.1f %%", Median(rates[0]) / 1e6, 100 * offRatio), ">= 80 %",
-               TTable::Verdict(offRatio >= 0.8));
-    table.Line("    program, ShowValues ticked",
-               Text("%.2f M/s = %.1f %%", Median(rates[1]) / 1e6, 100 * tickedRatio), ">= 60 %",
-               TTable::Verdict(tickedRatio >= 0.6));
+    const auto traceLines = [&table](const char* name, const TTraceFigures& f) {
+        std::printf("%s\n", name);
+        table.Line("(1) reference: the same tick in plain double",
+                   Text("%.2f M ticks/s", f.Reference / 1e6));
+        table.Line("    the exact tick in a tight loop",
+                   Text("%.2f M/s = %.2f of it", f.Exact / 1e6, f.ExactToReference), ">= 0.50",
+                   TTable::Verdict(f.ExactToReference >= 0.5));
+        table.Line("(2) program, ShowValues off",
+                   Text("%.2f M/s = %.1f %% of exact", f.Rates[0] / 1e6, 100 * f.Ratios[0]),
+                   ">= 85 %", TTable::Verdict(f.Ratios[0] >= 0.85));
+        table.Line("    program, ShowValues ticked",
+                   Text("%.2f M/s = %.1f %% of exact", f.Rates[1] / 1e6, 100 * f.Ratios[1]),
+                   ">= 80 %", TTable::Verdict(f.Ratios[1] >= 0.8));
+        table.Line("    allocations per tick, whole loop (off/ticked)",
+                   Text("%.5f / %.5f", f.AllocationsPerTick[0], f.AllocationsPerTick[1]));
+    };
+    traceLines("The window's values (the bodies stop after about 12,000 ticks):", initial);
+    traceLines("The same with both CV 0 (the trace keeps moving):", moving);
+    std::printf("The window\n");
     table.Line("    allocations per tick, handler (off/ticked)",
                Text("%.4f / %.4f", allocationsDirect[0], allocationsDirect[1]), "0",
                TTable::Verdict(allocationsDirect[0] == 0 && allocationsDirect[1] == 0));
-    table.Line("    allocations per tick, whole loop (off/ticked)",
-               Text("%.5f / %.5f", Median(perTick[0]), Median(perTick[1])));
     table.Line("(3) posted click on Stop handled, mean delay", Text("%.3f ms", clickMeanMs),
                "<= 2 ms", TTable::Verdict(clickMeanMs <= 2));
     table.Line("    posted click on Stop handled, worst delay",

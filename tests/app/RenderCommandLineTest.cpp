@@ -104,7 +104,7 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
          "A1: '--1' is not a valid floating point value.", true},
         // What the window refuses, in its words.
         {ValuesWith(2, "1e18"),
-         "Phase1 is too large: an angle must lie within \u00B15.1e17 degrees.", false},
+         "Phase1 is too large: an angle must lie within \u00B15.16e17 degrees.", false},
         {ValuesWith(0, "1e10"), std::string(RunMessage::StartBeyondRange) + ".", false},
         // On the 16 times finer grid the start lies beyond the pixel range sooner.
         {QStringList{"--scale", "16", "--png", png} + ValuesWith(0, "2e8"),

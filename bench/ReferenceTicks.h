@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/Simulation.h"
+
+#include <cstdint>
+
+// Two ticks to hold TSimulation::Tick against, both started from a started TSimulation.
+
+// The same tick with every intermediate a double: the model's rules, the pixel mapping by a
+// cast of the double sums, the same crossing test and the same plot. Not exact; what it
+// costs against the exact tick is what the exact arithmetic costs.
+struct TPlainDoubleTick {
+    TOscillatorModel Model;
+    std::int32_t OldPixX;
+    std::int32_t OldPixY;
+    std::int32_t PixX;
+    std::int32_t PixY;
+
+    explicit TPlainDoubleTick(const TSimulation& started);
+    TTickOutcome Tick(TQZ_ParaLine& line, TTraceRaster picture);
+};
+
+// The exact tick written down plainly from the model's rules, as the oracle of the fast one:
+// Sign by its two comparisons, each step in long double with each stored value rounded by
+// its store, every position and velocity tested for finiteness, the extended sums truncated
+// by a cast after a range test, the crossing by its four comparisons, and the pixels of the
+// segment that lie on the picture found from the walk's closed form. It shares no code with
+// the tick but the raster's pixel write.
+struct TStraightforwardTick {
+    TOscillatorModel Model;
+    std::int32_t OldPixX;
+    std::int32_t OldPixY;
+    std::int32_t PixX;
+    std::int32_t PixY;
+
+    explicit TStraightforwardTick(const TSimulation& started);
+    TTickOutcome Tick(TTraceRaster picture);
+};
