@@ -9,9 +9,10 @@
 #include "core/TraceGeometry.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ std::vector<TCase> Cases() {
     for (int i = 1; i <= 6; ++i) {
         std::array<double, StartValueCount> values{};
         for (int body = 0; body < 2; ++body) {
-            double* v = values.data() + 6 * body;
+            double* v = values.data() + std::ptrdiff_t{6} * body;
             v[0] = axis(random);
             v[1] = axis(random);
             v[2] = degrees(random);
@@ -68,8 +69,21 @@ std::vector<TCase> Cases() {
     return cases;
 }
 
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Every field to the bit, zeros' signs and NaNs' payloads included.
 bool SameBits(const TOscillatorModel& a, const TOscillatorModel& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!SameBits(a.X[i], b.X[i]) || !SameBits(a.VX[i], b.VX[i]) || !SameBits(a.Y[i], b.Y[i]) ||
+            !SameBits(a.VY[i], b.VY[i]) || !SameBits(a.CX[i], b.CX[i]) ||
+            !SameBits(a.CV[i], b.CV[i])) {
+            return false;
+        }
+    }
+    return SameBits(a.A, b.A) && SameBits(a.B, b.B) && SameBits(a.Phase, b.Phase) &&
+           SameBits(a.Angle, b.Angle) && SameBits(a.TimeStep, b.TimeStep) && SameBits(a.T, b.T);
 }
 
 // The first difference, or an empty text.

@@ -83,7 +83,8 @@ TPoints WalkOnPicture(TPoint from, TPoint to) {
 class SimulationTick : public ::testing::Test {
 protected:
     // Rows padded past their pixels, as a bitmap's lines may be.
-    static constexpr std::ptrdiff_t PixelBytes = Trace::Width * TTraceRaster::BytesPerPixel;
+    static constexpr std::ptrdiff_t PixelBytes =
+        std::ptrdiff_t{Trace::Width} * TTraceRaster::BytesPerPixel;
     static constexpr std::ptrdiff_t BytesPerLine = PixelBytes + 7;
 
     TTraceRaster Raster() { return {Bytes.data(), BytesPerLine}; }
