@@ -165,8 +165,15 @@ TEST_F(SimulationTick, PlotsExactlyTheWalksPointsOnThePicture) {
         {{401, 299}, {400, 300}, TTickOutcome::Moved},
         {{401, 300}, {401, 301}, TTickOutcome::Moved},
         {{401, 301}, {401, 299}, TTickOutcome::Moved},
-        // A pixel that did not move sets exactly one pixel.
+        // A pixel that did not move sets exactly one pixel; one step sets its two ends, also
+        // where one of them lies off the picture.
         {{100, 100}, {100, 100}, TTickOutcome::Moved},
+        {{799, 300}, {800, 301}, TTickOutcome::Moved},
+        {{0, 0}, {-1, -1}, TTickOutcome::Moved},
+        {{-1, 599}, {0, 600}, TTickOutcome::Moved},
+        // Within the picture from corner to corner.
+        {{0, 0}, {799, 599}, TTickOutcome::Moved},
+        {{799, 1}, {0, 598}, TTickOutcome::Moved},
         // Long segments: only their stretch on the picture is set.
         {{-1000, 300}, {2000, 300}, TTickOutcome::Moved},
         {{-300, -200}, {1100, 900}, TTickOutcome::Moved},
