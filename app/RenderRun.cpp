@@ -16,9 +16,7 @@ constexpr TPixelRect Inside{0, 0, Trace::Width, Trace::Height};
 
 TRenderRun::TRenderRun(const TStartValues& values)
     : picture_(Trace::Width, Trace::Height), drawn_(std::size_t{Trace::Width} * Trace::Height, 0) {
-    ReadStartValues(simulation_.Model, [&values](TStartValue value) {
-        return values[static_cast<std::size_t>(value)];
-    });
+    ReadStartValues(simulation_.Model, values);
     if (!simulation_.Start()) {
         throw Exception(RunMessage::StartBeyondRange);
     }

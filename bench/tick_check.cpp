@@ -89,8 +89,7 @@ bool SameBits(const TOscillatorModel& a, const TOscillatorModel& b) {
 // The first difference, or an empty text.
 std::string Compare(const TCase& c, std::uint64_t& ticks) {
     TSimulation fast{};
-    ReadStartValues(fast.Model,
-                    [&c](TStartValue v) { return c.Values[static_cast<std::size_t>(v)]; });
+    ReadStartValues(fast.Model, c.Values);
     if (!fast.Start()) {
         return "the start state has no pixel";
     }

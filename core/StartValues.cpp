@@ -4,6 +4,7 @@
 #include "core/Exceptions.h"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -52,4 +53,9 @@ void ReadStartValues(TOscillatorModel& model, const std::function<double(TStartV
         model.CX[body] = read(values.CX);
         model.CV[body] = read(values.CV);
     }
+}
+
+void ReadStartValues(TOscillatorModel& model, const TStartValues& values) {
+    ReadStartValues(
+        model, [&values](TStartValue value) { return values[static_cast<std::size_t>(value)]; });
 }

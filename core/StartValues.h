@@ -23,3 +23,6 @@ std::string_view StartValueName(TStartValue value);
 // CX and CV; then the same for body #2. An exception from `read` ends the reading there:
 // what the steps before it wrote stays written.
 void ReadStartValues(TOscillatorModel& model, const std::function<double(TStartValue)>& read);
+
+// The same from twelve values already read, in that order.
+void ReadStartValues(TOscillatorModel& model, const TStartValues& values);

@@ -16,7 +16,6 @@
 #include "core/TQZ_ParaLine.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/PictureOracle.h"
-#include "tests/support/ReadStartValuesFrom.h"
 
 #include <algorithm>
 #include <array>
@@ -119,7 +118,7 @@ void CheckPicture(const std::uint8_t* actual, const std::uint8_t* expected,
 void Run(const std::array<double, 12>& values) {
     TSimulation sim{};
     try {
-        ReadStartValuesFrom(values, sim.Model);
+        ReadStartValues(sim.Model, values);
     } catch (const Exception&) {
         return; // a start value the program refuses
     }

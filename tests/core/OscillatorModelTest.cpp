@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/OscillatorModel.h"
 
-#include "tests/support/ReadStartValuesFrom.h"
+#include "core/StartValues.h"
 #include "tests/support/WindowSimulation.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TOscillatorModel StartedModel(const TBody& body1, const TBody& body2) {
         body1.A, body1.B, body1.PhaseDegrees, body1.Angle, body1.CX, body1.CV,
         body2.A, body2.B, body2.PhaseDegrees, body2.Angle, body2.CX, body2.CV};
     TOscillatorModel model{};
-    ReadStartValuesFrom(values, model);
+    ReadStartValues(model, values);
     model.TimeStep = Oscillator::PiOver100;
     model.T = 0;
     return model;

@@ -2,7 +2,7 @@
 #include "tests/support/WindowStartValues.h"
 
 #include "core/NumberConversion.h"
-#include "tests/support/ReadStartValuesFrom.h"
+#include "core/StartValues.h"
 
 #include <cstddef>
 
@@ -15,5 +15,5 @@ TStartValues WindowStartValues() {
 }
 
 void ReadWindowStartValues(TOscillatorModel& model) {
-    ReadStartValuesFrom(WindowStartValues(), model);
+    ReadStartValues(model, WindowStartValues());
 }
