@@ -3,18 +3,47 @@
 
 #include "platform/TPicture.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
+int TImage::DevicePixelsPerPixel(qreal devicePixelRatio) {
+    // A little slack, so that a ratio computed as 1.9999999 still counts as 2.
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
+}
+
+void TImage::SetContentSize(QSize size) {
+    contentSize_ = size;
+    FitToDevice();
+}
+
+void TImage::FitToDevice() {
+    if (contentSize_.isEmpty()) {
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const qreal scale = DevicePixelsPerPixel(ratio) / ratio;
+    setFixedSize(static_cast<int>(std::ceil(contentSize_.width() * scale - 1e-6)),
+                 static_cast<int>(std::ceil(contentSize_.height() * scale - 1e-6)));
+}
+
+bool TImage::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        FitToDevice();
+    }
+    return QWidget::event(event);
+}
+
 void TImage::Draw(int x, int y, const TPicture& picture) {
     if (content_.isNull()) {
-        content_ = QImage(size(), QImage::Format_RGB888);
+        content_ = QImage(contentSize_.isEmpty() ? size() : contentSize_, QImage::Format_RGB888);
         content_.fill(Qt::white);
     }
     // The overlap of the picture and the content, in content coordinates; 64-bit so that
@@ -37,18 +66,18 @@ void TImage::Draw(int x, int y, const TPicture& picture) {
                     source.constBits() + (row - y) * source.bytesPerLine() + 3 * (left - x),
                     rowBytes);
     }
-    update(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                 static_cast<int>(bottom - top)));
+    update();
 }
 
-void TImage::paintEvent(QPaintEvent* event) {
+void TImage::paintEvent(QPaintEvent*) {
     if (content_.isNull()) {
         return;
     }
-    // One content pixel per logical pixel; scaled to the device without smoothing, so the
-    // trace stays crisp at any pixel ratio.
+    // The ratio of the device painted on now: the screen's, or a rendering's own.
     QPainter painter(this);
+    const qreal ratio = painter.deviceTransform().m11();
+    QImage shown = content_; // shares the pixels
+    shown.setDevicePixelRatio(ratio / DevicePixelsPerPixel(ratio));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect area = event->rect() & content_.rect();
-    painter.drawImage(area, content_, area);
+    painter.drawImage(QPointF(0, 0), shown);
 }
