@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "platform/CommandLine.h"
+
+#include "core/Exceptions.h"
+#include "core/NumberConversion.h"
+#include "core/Version.h"
+#include "platform/PictureRecipe.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace {
+
+// "-1" and "-.5" are values, not options.
+bool LooksNegative(const QString& argument) {
+    return argument.size() > 1 && argument[0] == QLatin1Char('-') &&
+           (argument[1].isDigit() || argument[1] == QLatin1Char('.'));
+}
+
+// The options first, then "--" and every value in its order, so that the parser takes no
+// value for an option.
+QStringList OptionsBeforeValues(const QStringList& arguments) {
+    QStringList options{arguments.value(0)};
+    QStringList values;
+    bool valuesOnly = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (valuesOnly) {
+            values << argument;
+        } else if (argument == QLatin1String("--")) {
+            valuesOnly = true;
+        } else if (argument.startsWith(QLatin1Char('-')) && !LooksNegative(argument)) {
+            options << argument;
+        } else {
+            values << argument;
+        }
+    }
+    return options << QStringLiteral("--") << values;
+}
+
+TStartValues ReadValues(const QStringList& texts) {
+    TStartValues values{};
+    for (int i = 0; i < StartValueCount; ++i) {
+        const auto value = static_cast<TStartValue>(i);
+        try {
+            values[static_cast<std::size_t>(i)] = StrToFloat(texts[i].toStdString(), {});
+        } catch (const Exception& error) {
+            throw Exception(std::string(StartValueName(value)) + ": " +
+                            ErrorBoxText(error.Message()));
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& arguments) {
+    const QString program = QFileInfo(arguments.value(0)).fileName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Traces two damped oscillating bodies in a window. Without values it "
+                       "opens with its own start values; with the twelve start values of "
+                       "orbilux-render, or a picture that Orbilux or orbilux-render saved, it "
+                       "opens with those in its boxes."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("values"),
+        QStringLiteral("A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2, with '.' as the "
+                       "decimal separator; or PICTURE.png"),
+        QStringLiteral("[A1 ... CV2 | PICTURE.png]"));
+
+    TCommandLine result;
+    try {
+        if (!parser.parse(OptionsBeforeValues(arguments))) {
+            throw Exception(parser.errorText().toStdString());
+        }
+        if (parser.isSet(help)) {
+            result.ExitStatus = 0;
+            result.Output = parser.helpText().toStdString();
+            return result;
+        }
+        if (parser.isSet(version)) {
+            result.ExitStatus = 0;
+            result.Output = program.toStdString() + " " + std::string(ProgramVersion) + "\n";
+            return result;
+        }
+        const QStringList values = parser.positionalArguments();
+        if (values.size() == StartValueCount) {
+            result.StartValues = ReadValues(values);
+        } else if (values.size() == 1) {
+            result.StartValues = ReadRecipeFile(values[0]).Values;
+        } else if (!values.isEmpty()) {
+            throw Exception("expected the twelve start values or one picture, got " +
+                            std::to_string(values.size()) + " arguments");
+        }
+    } catch (const Exception& error) {
+        result.ExitStatus = BadCommandLineStatus;
+        result.Error = program.toStdString() + ": " + error.Message() + "\nTry '" +
+                       program.toStdString() + " --help'.\n";
+    }
+    return result;
+}
