@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "core/Version.h"
 #include "mainform/TMainForm.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RunApplication.h"
@@ -26,14 +27,23 @@ QIcon ApplicationIcon() {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orbilux"));
+    // Also where the settings live: ~/.config/Orbilux/Orbilux.conf.
+    QApplication::setOrganizationName(QStringLiteral("Orbilux"));
+    QApplication::setApplicationName(QStringLiteral("Orbilux"));
+    QApplication::setApplicationVersion(
+        QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size())));
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(ApplicationIcon());
     // The name of the installed desktop entry, by which a Wayland task bar finds the
     // program's icon and name.
     QApplication::setDesktopFileName(QStringLiteral("org.orbilux.Orbilux"));
     static const TSystemCounter SystemCounter;
-    return RunApplication(QStringLiteral("Orbilux"), [] {
-        return std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());
-    });
+    return RunApplication(
+        QStringLiteral("Orbilux"), QApplication::arguments(), [](const TCommandLine& commandLine) {
+            auto window = std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());
+            if (commandLine.StartValues) {
+                window->SetStartValues(*commandLine.StartValues);
+            }
+            return window;
+        });
 }

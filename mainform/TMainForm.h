@@ -8,10 +8,12 @@
 #include "core/StartValues.h"
 #include "core/THighResTimer.h"
 #include "core/TQZ_ParaLine.h"
+#include "platform/PictureRecipe.h"
 #include "platform/TPicture.h"
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 class QCheckBox;
@@ -23,6 +25,12 @@ class QScrollArea;
 class QTimer;
 class TApplicationEvents;
 class TImage;
+class TPictureActions;
+class TValueBoxWriter;
+
+// Where a window whose frame is `frame` is first shown: centred on the screen's available
+// area, but with its frame's top-left corner within it.
+QPoint CentredWithinScreen(const QRect& frame, const QRect& available);
 
 // The program's one window: the twelve start values, Run and Stop, the running values and
 // the view of the trace picture. Its handlers drive the simulation; the model and the tick
@@ -87,19 +95,27 @@ public:
     QLineEdit* ddT = nullptr;
     QLabel* Label16 = nullptr;
 
+    // Puts the twelve values into the start-value boxes as the shortest texts that Run
+    // reads back to the same doubles, in the user's decimal separator.
+    void SetStartValues(const TStartValues& values);
+
     // The simulation's state, for the tests to read back.
     const TSimulation& Simulation() const { return Sim; }
     const TPicture* TracePicture() const { return Picture.get(); }
     const TPeriodMeter& PeriodMeter() const { return Period; }
     bool IsRunning() const { return Running; }
 
+    // How the trace picture can be made again: the values of the run that drew it and the
+    // ticks it has drawn since Run.
+    TPictureRecipe PictureRecipe() const { return {RunValues, TicksDrawn, {}}; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The value boxes are written at the display's pace: see WatchValueBoxes.
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A picture that carries its recipe, dropped on the window, sets the start values.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The handlers; each is called through the guard that shows an escaping error.
@@ -110,12 +126,9 @@ private:
     void Timer1Timer();
     void FormClose();
 
-    void CreateComponents();
-    void SetTabOrder();
+    void CreateEventSources();
     double ReadStartValue(TStartValue value) const;
     QLineEdit* StartValueBox(TStartValue value) const;
-    void WatchValueBoxes();
-    void ShowPendingValues();
     void StopRunning();
 
     const TPerformanceCounter& Counter;
@@ -127,12 +140,9 @@ private:
     std::unique_ptr<TQZ_ParaLine> Line;
     std::unique_ptr<THighResTimer> HRTimer;
     TPeriodMeter Period;
-    // What the value boxes are to show next: the model as the latest tick made with
-    // ShowValues ticked left it, and the latest mean period.
-    TOscillatorModel ValuesToShow{};
-    double MeanToShow = 0;
-    bool ValuesPending = false;
-    bool MeanPending = false;
-    bool BoxesToPaint = false; // a box was written since the last pass of painting began
+    TStartValues RunValues{}; // as the latest complete Run read them
+    std::uint64_t TicksDrawn = 0;
     bool Shown = false;
+    std::unique_ptr<TValueBoxWriter> ValueBoxes;
+    std::unique_ptr<TPictureActions> PictureActions;
 };

@@ -5,11 +5,20 @@
 
 #include <QApplication>
 
-int RunApplication(const QString& title,
-                   const std::function<std::unique_ptr<QWidget>()>& createMainWindow) {
+#include <iostream>
+
+int RunApplication(
+    const QString& title, const QStringList& arguments,
+    const std::function<std::unique_ptr<QWidget>(const TCommandLine&)>& createMainWindow) {
+    const TCommandLine commandLine = ParseCommandLine(arguments);
+    if (commandLine.ExitStatus) {
+        std::cout << commandLine.Output << std::flush;
+        std::cerr << commandLine.Error << std::flush;
+        return *commandLine.ExitStatus;
+    }
     Guarded([&] {
         QApplication::setApplicationDisplayName(title);
-        const std::unique_ptr<QWidget> mainWindow = createMainWindow();
+        const std::unique_ptr<QWidget> mainWindow = createMainWindow(commandLine);
         mainWindow->show();
         QApplication::exec();
     });

@@ -3,15 +3,21 @@
 # Installs, with apt-get, whatever the build, the tests and the benchmarks need and this
 # machine lacks. Quick and silent when everything is present. Runs apt-get directly as
 # root and through sudo otherwise.
+#   bash scripts/setup.sh                 what the build, the tests and the benchmarks need
+#   bash scripts/setup.sh accessibility   that and the desktop stack of
+#                                         scripts/check-accessibility.sh
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang clang-format clang-tidy
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
 )
+if [[ "${1:-}" == accessibility ]]; then
+  packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

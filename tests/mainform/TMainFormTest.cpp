@@ -29,6 +29,13 @@
 
 namespace {
 
+// One event of the 50 ms timer, without waiting for it, and the painting it asks for, in
+// which the value boxes take the ticks' values.
+void Refresh(TMainForm& form) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout"));
+    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
+}
+
 class MainForm : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,9 +65,7 @@ protected:
         Form().ApplicationEvents1->RaiseIdle(done);
         return done;
     }
-    // One event of the 50 ms timer, without waiting for it. It is also where the value
-    // boxes, written at the display's pace, take the ticks' values while running.
-    void Refresh() { ASSERT_TRUE(QMetaObject::invokeMethod(Form().Timer1, "timeout")); }
+    void Refresh() { ::Refresh(Form()); }
     // The whole window painted now, as the display paints it.
     void Paint() {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
@@ -336,34 +341,37 @@ TEST_F(MainForm, ShowsTheRunningValuesOnlyWhileTicked) {
     EXPECT_EQ(Form().dX1->text(), frozen);
 }
 
-// The value boxes are written at the display's pace, yet whenever they are painted, at
-// Stop, and once ShowValues is unticked, they hold what writing them at every tick would
-// have left there.
-TEST_F(MainForm, ValueBoxesHoldTheLatestTickWheneverTheyAreSeen) {
+// The value boxes take the latest tick's values once per refresh, in the first painting
+// after it, and at Stop and when ShowValues is unticked; in between they keep them.
+TEST_F(MainForm, ValueBoxesTakeTheLatestTickOncePerRefresh) {
     const auto expectShown = [&](const TOscillatorModel& model, const char* when) {
         EXPECT_EQ(Form().dX1->text(), Format("0.00", model.X[0])) << when;
         EXPECT_EQ(Form().dY2->text(), Format("0.00", model.Y[1])) << when;
         EXPECT_EQ(Form().dVY1->text(), Format("0.00", model.VY[0])) << when;
         EXPECT_EQ(Form().dT->text(), Format("0.000", model.T)) << when;
     };
+    const auto timerEvent = [&] {
+        ASSERT_TRUE(QMetaObject::invokeMethod(Form().Timer1, "timeout"));
+    };
     const TOscillatorModel& model = Form().Simulation().Model;
     Form().ShowValues->setChecked(true);
     ClickRun();
     Ticks(7);
-    Refresh();
-    expectShown(model, "at a refresh");
+    timerEvent();
     Ticks(2); // between the refresh and the painting it asked for
     QCoreApplication::sendPostedEvents(&Form(), QEvent::UpdateRequest);
     expectShown(model, "when the refresh is painted");
 
+    const TOscillatorModel refreshed = model;
     Ticks(3);
     Paint();
-    expectShown(model, "at a paint of the window");
+    expectShown(refreshed, "a painting without a refresh leaves them");
 
     Ticks(4);
+    timerEvent();
     QImage shot(Form().dX1->size(), QImage::Format_RGB32);
-    Form().dX1->render(&shot); // a box painted on its own, as after an expose
-    expectShown(model, "at a paint of one box");
+    Form().dX1->render(&shot); // a box painted on its own first, as after an expose
+    expectShown(model, "at a paint of one box after a refresh");
 
     Ticks(3);
     Form().Button2->click();
@@ -484,7 +492,7 @@ TEST(MainFormCounter, WithoutACounterEveryPeriodIsZero) {
     for (int i = 0; i < 10000 && form.PeriodMeter().PeriodCount == 0; ++i) {
         form.ApplicationEvents1->RaiseIdle(done);
     }
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout")); // the refresh
+    Refresh(form);
     EXPECT_EQ(form.ddT->text(), "0.000000");
 }
 
@@ -506,7 +514,7 @@ TEST(MainFormRegional, CommaSeparatorRejectsTheInitialCX2) {
     form.ShowValues->setChecked(true);
     bool done = true;
     form.ApplicationEvents1->RaiseIdle(done);
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout")); // the refresh
+    Refresh(form);
     EXPECT_TRUE(form.dT->text().contains(',')) << form.dT->text().toStdString();
 }
 

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "mainform/TPictureActions.h"
+
+#include "core/Exceptions.h"
+#include "core/StartValuesText.h"
+#include "mainform/TMainForm.h"
+#include "platform/HandlerGuard.h"
+#include "platform/PictureRecipe.h"
+#include "platform/TImage.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+struct TActionRow {
+    const char* Name;
+    const char* Text;
+    const char* Shortcut; // none of a line edit's own keys, so it works wherever the focus is
+    void (TPictureActions::*Handler)();
+};
+
+} // namespace
+
+TPictureActions::TPictureActions(TMainForm& form) : form_(form) {
+    const TActionRow rows[] = {
+        {"CopyPicture", "Copy Picture", "Ctrl+Shift+C", &TPictureActions::CopyPicture},
+        {"SavePicture", "Save Picture As\u2026", "Ctrl+Shift+S", &TPictureActions::SavePicture},
+        {"CopyValues", "Copy Values", "Ctrl+Alt+C", &TPictureActions::CopyValues},
+    };
+    for (const TActionRow& row : rows) {
+        auto* action = new QAction(QString::fromUtf8(row.Text), &form);
+        action->setObjectName(QString::fromLatin1(row.Name));
+        action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, [this, handler = row.Handler] {
+            Guarded([this, handler] { (this->*handler)(); });
+        });
+        actions_ << action;
+    }
+    form.addActions(actions_); // the shortcuts, wherever the focus is in the window
+    for (QWidget* view :
+         {static_cast<QWidget*>(form.Image1), static_cast<QWidget*>(form.ScrollBox1)}) {
+        view->addActions(actions_);
+        view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    UpdateEnabled();
+}
+
+bool TPictureActions::HasPicture() const {
+    return form_.TracePicture() != nullptr && !form_.Image1->Content().isNull();
+}
+
+void TPictureActions::UpdateEnabled() {
+    const bool enabled = HasPicture();
+    for (QAction* action : actions_) {
+        action->setEnabled(enabled);
+    }
+}
+
+// The trace picture itself, which holds every tick so far (the view's copy may lag it by
+// up to a refresh, and after Stop for good); a deep copy, since the ticks write into the
+// picture's memory past copy-on-write.
+QImage TPictureActions::PictureWithRecipe() const {
+    QImage image = form_.TracePicture()->Image().copy();
+    WriteRecipe(image, form_.PictureRecipe());
+    return image;
+}
+
+void TPictureActions::CopyPicture() {
+    if (HasPicture()) {
+        QGuiApplication::clipboard()->setImage(PictureWithRecipe());
+    }
+}
+
+void TPictureActions::CopyValues() {
+    if (HasPicture()) {
+        const TPictureRecipe recipe = form_.PictureRecipe();
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("orbilux-render --ticks %1 --png orbilux.png %2")
+                .arg(recipe.Ticks)
+                .arg(QString::fromStdString(StartValuesText(recipe.Values))));
+    }
+}
+
+void TPictureActions::SavePicture() {
+    if (!HasPicture()) {
+        return;
+    }
+    QSettings settings;
+    QString folder = settings.value(QString::fromLatin1(FolderKey)).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    }
+    QFileDialog dialog(&form_, QStringLiteral("Save Picture As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PNG pictures (*.png)"));
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setDirectory(folder);
+    dialog.selectFile(QStringLiteral("orbilux.png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    settings.setValue(QString::fromLatin1(FolderKey), QFileInfo(path).absolutePath());
+
+    // Written beside the file and put in its place only when complete, so a failed write
+    // leaves a file of that name as it was.
+    const QImage image = PictureWithRecipe();
+    QSaveFile file(path);
+    const auto fail = [&](const QString& why) {
+        throw Exception("The picture could not be saved as '" +
+                        QDir::toNativeSeparators(path).toStdString() + "': " + why.toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(file.errorString());
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        fail(writer.errorString());
+    }
+    if (!file.commit()) {
+        fail(file.errorString());
+    }
+}
