@@ -136,4 +136,48 @@ TEST(TImage, PaintsCrispAtAHigherPixelRatio) {
     }
 }
 
+// At any ratio each content pixel becomes a square of whole device pixels, as many across
+// as the ratio allows, of exactly its colour: lines stay even at 1.5 (one device pixel) and
+// at 2.5 (two), where a scaled copy would alternate one and two or smooth them.
+TEST(TImage, PaintsEachPixelAsAWholeSquareOfDevicePixelsAtAnyRatio) {
+    struct TCase {
+        qreal Ratio;
+        int Across;
+    };
+    EXPECT_EQ(TImage::DevicePixelsPerPixel(1.9999999), 2) << "a ratio computed a hair short";
+    for (const TCase& device :
+         std::initializer_list<TCase>{{1, 1}, {1.25, 1}, {1.5, 1}, {2, 2}, {2.5, 2}, {3, 3}}) {
+        SCOPED_TRACE(device.Ratio);
+        EXPECT_EQ(TImage::DevicePixelsPerPixel(device.Ratio), device.Across);
+        TImage image;
+        image.resize(64, 48);
+        TPicture picture(64, 48);
+        PaintCheckerboard(picture);
+        image.Draw(0, 0, picture);
+
+        QImage shown(static_cast<int>(64 * device.Ratio) + 1,
+                     static_cast<int>(48 * device.Ratio) + 1, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(device.Ratio);
+        image.render(&shown);
+        for (int x = 0; x < 64 * device.Across; ++x) {
+            for (int y = 0; y < 48 * device.Across; ++y) {
+                ASSERT_EQ(QColor(shown.pixel(x, y)),
+                          QColor(picture.Image().pixel(x / device.Across, y / device.Across)))
+                    << "device pixel " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// The control takes the size, in its own pixels, that shows the content as above.
+TEST(TImage, TakesTheSizeThatShowsItsContentInWholeDevicePixels) {
+    TImage image;
+    image.SetContentSize({800, 600});
+    EXPECT_EQ(image.size(), QSize(800, 600)) << "at the ratio of 1 offscreen";
+    EXPECT_EQ(image.minimumSize(), image.maximumSize());
+    TPicture picture(800, 600);
+    image.Draw(0, 0, picture);
+    EXPECT_EQ(image.Content().size(), QSize(800, 600));
+}
+
 } // namespace
