@@ -37,14 +37,14 @@ constexpr const char* CV = "dry friction: the fixed braking against the body's m
 
 template <class Widget>
 struct TRow {
-    Widget* TMainForm::*Field;
-    QGroupBox* TMainForm::*Parent; // nullptr: the window itself
+    Widget* TMainForm::*Field = nullptr;
+    QGroupBox* TMainForm::*Parent = nullptr; // nullptr: the window itself
     QRect Place;
-    const char* Text;
-    int TabOrder; // within the parent; -1: never takes the focus
-    const char* Name;
-    const char* Spoken; // nullptr: the visible text is the name
-    const char* Help;   // the tooltip, and the description a screen reader says
+    const char* Text = nullptr;
+    int TabOrder = -1; // within the parent; -1: never takes the focus
+    const char* Name = nullptr;
+    const char* Spoken = nullptr; // nullptr: the visible text is the name
+    const char* Help = nullptr;   // the tooltip, and the description a screen reader says
 };
 
 constexpr std::array<TRow<QGroupBox>, 3> Groups = {{

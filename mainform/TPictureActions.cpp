@@ -31,7 +31,7 @@ struct TActionRow {
 
 } // namespace
 
-TPictureActions::TPictureActions(TMainForm& form) : form_(form) {
+TPictureActions::TPictureActions(TMainForm& form) : Form(form) {
     const TActionRow rows[] = {
         {"CopyPicture", "Copy Picture", "Ctrl+Shift+C", &TPictureActions::CopyPicture},
         {"SavePicture", "Save Picture As\u2026", "Ctrl+Shift+S", &TPictureActions::SavePicture},
@@ -45,24 +45,24 @@ TPictureActions::TPictureActions(TMainForm& form) : form_(form) {
         connect(action, &QAction::triggered, this, [this, handler = row.Handler] {
             Guarded([this, handler] { (this->*handler)(); });
         });
-        actions_ << action;
+        Actions << action;
     }
-    form.addActions(actions_); // the shortcuts, wherever the focus is in the window
+    form.addActions(Actions); // the shortcuts, wherever the focus is in the window
     for (QWidget* view :
          {static_cast<QWidget*>(form.Image1), static_cast<QWidget*>(form.ScrollBox1)}) {
-        view->addActions(actions_);
+        view->addActions(Actions);
         view->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     UpdateEnabled();
 }
 
 bool TPictureActions::HasPicture() const {
-    return form_.TracePicture() != nullptr && !form_.Image1->Content().isNull();
+    return Form.TracePicture() != nullptr && !Form.Image1->Content().isNull();
 }
 
 void TPictureActions::UpdateEnabled() {
     const bool enabled = HasPicture();
-    for (QAction* action : actions_) {
+    for (QAction* action : Actions) {
         action->setEnabled(enabled);
     }
 }
@@ -71,8 +71,8 @@ void TPictureActions::UpdateEnabled() {
 // up to a refresh, and after Stop for good); a deep copy, since the ticks write into the
 // picture's memory past copy-on-write.
 QImage TPictureActions::PictureWithRecipe() const {
-    QImage image = form_.TracePicture()->Image().copy();
-    WriteRecipe(image, form_.PictureRecipe());
+    QImage image = Form.TracePicture()->Image().copy();
+    WriteRecipe(image, Form.PictureRecipe());
     return image;
 }
 
@@ -84,7 +84,7 @@ void TPictureActions::CopyPicture() {
 
 void TPictureActions::CopyValues() {
     if (HasPicture()) {
-        const TPictureRecipe recipe = form_.PictureRecipe();
+        const TPictureRecipe recipe = Form.PictureRecipe();
         QGuiApplication::clipboard()->setText(
             QStringLiteral("orbilux-render --ticks %1 --png orbilux.png %2")
                 .arg(recipe.Ticks)
@@ -101,7 +101,7 @@ void TPictureActions::SavePicture() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     }
-    QFileDialog dialog(&form_, QStringLiteral("Save Picture As"));
+    QFileDialog dialog(&Form, QStringLiteral("Save Picture As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PNG pictures (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));

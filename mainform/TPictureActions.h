@@ -31,6 +31,6 @@ private:
     void SavePicture();
     void CopyValues();
 
-    TMainForm& form_;
-    QList<QAction*> actions_;
+    TMainForm& Form;
+    QList<QAction*> Actions;
 };

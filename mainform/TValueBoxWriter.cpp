@@ -56,7 +56,7 @@ void ShowText(QLineEdit* box, const std::string& text) {
 } // namespace
 
 TValueBoxWriter::TValueBoxWriter(TMainForm& form, const TFormatSettings& settings)
-    : form_(form), settings_(settings) {
+    : Form(form), Settings(settings) {
     form.installEventFilter(this);
     for (const TRunningValue& value : RunningValues) {
         (form.*value.Box)->installEventFilter(this);
@@ -70,34 +70,34 @@ TValueBoxWriter::TValueBoxWriter(TMainForm& form, const TFormatSettings& setting
 }
 
 void TValueBoxWriter::NoteValues(const TOscillatorModel& model) {
-    values_ = model;
-    valuesNoted_ = true;
+    Values = model;
+    ValuesNoted = true;
 }
 
 void TValueBoxWriter::NoteMean(double mean) {
-    mean_ = mean;
-    meanNoted_ = true;
+    Mean = mean;
+    MeanNoted = true;
 }
 
 void TValueBoxWriter::RefreshDue() {
-    if (valuesNoted_ || meanNoted_) {
-        due_ = true;
+    if (ValuesNoted || MeanNoted) {
+        Due = true;
         // Compressed with any painting already asked for.
-        QCoreApplication::postEvent(&form_, new QEvent(QEvent::UpdateRequest));
+        QCoreApplication::postEvent(&Form, new QEvent(QEvent::UpdateRequest));
     }
 }
 
 void TValueBoxWriter::WriteNow() {
-    due_ = false;
-    if (valuesNoted_) {
-        valuesNoted_ = false;
+    Due = false;
+    if (ValuesNoted) {
+        ValuesNoted = false;
         for (const TRunningValue& value : RunningValues) {
-            ShowText(form_.*value.Box, FormatFloat(value.Format, value.Value(values_), settings_));
+            ShowText(Form.*value.Box, FormatFloat(value.Format, value.Value(Values), Settings));
         }
     }
-    if (meanNoted_) {
-        meanNoted_ = false;
-        ShowText(form_.ddT, FormatFloat("0.000000", mean_, settings_));
+    if (MeanNoted) {
+        MeanNoted = false;
+        ShowText(Form.ddT, FormatFloat("0.000000", Mean, Settings));
     }
 }
 
@@ -106,8 +106,8 @@ void TValueBoxWriter::WriteNow() {
 // painted in this pass.
 bool TValueBoxWriter::eventFilter(QObject* watched, QEvent* event) {
     const bool painting =
-        watched == &form_ ? event->type() == QEvent::UpdateRequest : event->type() == QEvent::Paint;
-    if (painting && due_) {
+        watched == &Form ? event->type() == QEvent::UpdateRequest : event->type() == QEvent::Paint;
+    if (painting && Due) {
         Guarded([this] { WriteNow(); });
     }
     return false;

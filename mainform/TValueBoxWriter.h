@@ -37,11 +37,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TMainForm& form_;
-    const TFormatSettings& settings_;
-    TOscillatorModel values_{};
-    double mean_ = 0;
-    bool valuesNoted_ = false;
-    bool meanNoted_ = false;
-    bool due_ = false;
+    TMainForm& Form;
+    const TFormatSettings& Settings;
+    TOscillatorModel Values{};
+    double Mean = 0;
+    bool ValuesNoted = false;
+    bool MeanNoted = false;
+    bool Due = false;
 };

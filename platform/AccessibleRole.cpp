@@ -57,11 +57,11 @@ QAccessibleInterface* RoleFactory(const QString&, QObject* object) {
 } // namespace
 
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
-    static const bool installed = [] {
+    static const bool FactoryInstalled = [] {
         QAccessible::installFactory(RoleFactory);
         return true;
     }();
-    (void)installed;
+    (void)FactoryInstalled;
     widget->setProperty(RoleProperty, static_cast<int>(role));
     // Qt keeps the interface it made first, which may have been asked for already (setting a
     // title or a name announces the change): let it make the new one.

@@ -25,15 +25,13 @@ QStringList OptionsBeforeValues(const QStringList& arguments) {
     bool valuesOnly = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (valuesOnly) {
-            values << argument;
-        } else if (argument == QLatin1String("--")) {
+        if (!valuesOnly && argument == QLatin1String("--")) {
             valuesOnly = true;
-        } else if (argument.startsWith(QLatin1Char('-')) && !LooksNegative(argument)) {
-            options << argument;
-        } else {
-            values << argument;
+            continue;
         }
+        const bool option =
+            !valuesOnly && argument.startsWith(QLatin1Char('-')) && !LooksNegative(argument);
+        (option ? options : values) << argument;
     }
     return options << QStringLiteral("--") << values;
 }

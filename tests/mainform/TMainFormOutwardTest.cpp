@@ -518,7 +518,7 @@ TEST_F(MainFormOutward, TheBoxThatFailedToConvertTakesTheFocus) {
 
 TEST(MainFormPlacement, CentresTheFrameButKeepsItsTopLeftOnTheScreen) {
     struct TCase {
-        const char* What;
+        const char* What = "";
         QRect Frame;
         QRect Available;
         QPoint TopLeft;

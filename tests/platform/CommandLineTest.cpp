@@ -35,9 +35,9 @@ TEST(CommandLine, WithoutArgumentsTheWindowStartsAsAlways) {
 
 TEST(CommandLine, TakesTheTwelveValuesInTheRenderersForm) {
     struct TCase {
-        const char* What;
+        const char* What = "";
         QStringList Arguments;
-        TStartValues Values;
+        TStartValues Values{};
     };
     for (const TCase& given : std::initializer_list<TCase>{
              {"the initial values", Initial, InitialValues},
@@ -66,7 +66,7 @@ TEST(CommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
     overflowB1[1] = "1e400";
     struct TCase {
         QStringList Arguments;
-        const char* Message;
+        const char* Message = "";
     };
     for (const TCase& bad : std::initializer_list<TCase>{
              {{"1", "2"}, "expected the twelve start values or one picture, got 2 arguments"},

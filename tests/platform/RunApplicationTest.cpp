@@ -61,9 +61,9 @@ TEST_F(RunApplicationTest, AWindowThatCannotBeMadeIsReportedAndTheProgramEndsNor
 TEST_F(RunApplicationTest, TheCommandLineIsAnsweredBeforeAnyWindow) {
     struct TCase {
         QStringList Arguments;
-        int Status;
-        const char* Output; // the start of standard output
-        const char* Error;  // the start of standard error
+        int Status = 0;
+        const char* Output = ""; // the start of standard output
+        const char* Error = "";  // the start of standard error
     };
     for (const TCase& run : std::initializer_list<TCase>{
              {{"orbilux", "--version"}, 0, "orbilux 1.0.0\n", ""},
