@@ -148,20 +148,11 @@ void ApplyOption(TRenderOptions& options, const std::vector<std::string>& argume
 }
 
 TStartValues ConvertStartValues(const std::vector<std::string_view>& texts) {
-    if (texts.size() != StartValueCount) {
-        throw TUsageError("expected 12 start values, got " + std::to_string(texts.size()));
+    try {
+        return ParseStartValueTexts(texts);
+    } catch (const Exception& error) {
+        throw TUsageError(error.Message());
     }
-    TStartValues values{};
-    const TFormatSettings dot;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        try {
-            values[i] = StrToFloat(texts[i], dot);
-        } catch (const Exception& error) {
-            throw TUsageError(std::string(StartValueName(static_cast<TStartValue>(i))) + ": " +
-                              ErrorBoxText(error.Message()));
-        }
-    }
-    return values;
 }
 
 void ReadValuesFrom(TRenderOptions& options) {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstddef>
 #include <system_error>
+#include <vector>
 
 std::string RoundTripText(double value) {
     // to_chars without a precision gives the shortest text that parses back to the same
@@ -30,10 +31,25 @@ std::string StartValuesText(const TStartValues& values) {
     return text;
 }
 
-TStartValues ParseStartValuesText(std::string_view text) {
+TStartValues ParseStartValueTexts(const std::vector<std::string_view>& texts) {
+    if (texts.size() != StartValueCount) {
+        throw Exception("expected 12 start values, got " + std::to_string(texts.size()));
+    }
     const TFormatSettings dot;
     TStartValues values{};
-    std::size_t count = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        try {
+            values[i] = StrToFloat(texts[i], dot);
+        } catch (const Exception& error) {
+            throw Exception(std::string(StartValueName(static_cast<TStartValue>(i))) + ": " +
+                            ErrorBoxText(error.Message()));
+        }
+    }
+    return values;
+}
+
+TStartValues ParseStartValuesText(std::string_view text) {
+    std::vector<std::string_view> texts;
     std::size_t position = 0;
     while (position < text.size()) {
         if (text[position] == ' ') {
@@ -41,15 +57,8 @@ TStartValues ParseStartValuesText(std::string_view text) {
             continue;
         }
         const std::size_t end = std::min(text.find(' ', position), text.size());
-        if (count == values.size()) {
-            throw Exception("more than twelve start values");
-        }
-        values[count++] = StrToFloat(text.substr(position, end - position), dot);
+        texts.push_back(text.substr(position, end - position));
         position = end;
     }
-    if (count != values.size()) {
-        throw Exception("twelve start values are needed, and " + std::to_string(count) +
-                        (count == 1 ? " was" : " were") + " given");
-    }
-    return values;
+    return ParseStartValueTexts(texts);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The twelve start values as the command lines and the pictures' recipes carry them: each
 // in the shortest decimal text that reads back to the same double ("." as separator, an
@@ -15,7 +16,10 @@ std::string RoundTripText(double value);
 
 std::string StartValuesText(const TStartValues& values);
 
-// Reads twelve values separated by spaces, each through StrToFloat with ".". Throws
-// EConvertError or EOverflow for a value that does not convert, and Exception when there
-// are not exactly twelve.
+// Reads twelve texts, each through StrToFloat with ".". Throws Exception when there are not
+// exactly twelve ("expected 12 start values, got 3") or one does not convert; the message
+// then names the value ("CX2: '16,05' is not a valid floating point value.").
+TStartValues ParseStartValueTexts(const std::vector<std::string_view>& texts);
+
+// The same for twelve texts separated by spaces, as a recipe carries them.
 TStartValues ParseStartValuesText(std::string_view text);

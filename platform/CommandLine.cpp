@@ -2,12 +2,15 @@
 #include "platform/CommandLine.h"
 
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
+#include "core/StartValuesText.h"
 #include "core/Version.h"
 #include "platform/PictureRecipe.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,17 +40,12 @@ QStringList OptionsBeforeValues(const QStringList& arguments) {
 }
 
 TStartValues ReadValues(const QStringList& texts) {
-    TStartValues values{};
-    for (int i = 0; i < StartValueCount; ++i) {
-        const auto value = static_cast<TStartValue>(i);
-        try {
-            values[static_cast<std::size_t>(i)] = StrToFloat(texts[i].toStdString(), {});
-        } catch (const Exception& error) {
-            throw Exception(std::string(StartValueName(value)) + ": " +
-                            ErrorBoxText(error.Message()));
-        }
+    std::vector<std::string> held;
+    held.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& text : texts) {
+        held.push_back(text.toStdString());
     }
-    return values;
+    return ParseStartValueTexts({held.begin(), held.end()});
 }
 
 } // namespace

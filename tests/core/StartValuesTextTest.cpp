@@ -41,13 +41,26 @@ TEST(StartValuesText, ReadsBackWhatItWrote) {
     }
 }
 
-TEST(StartValuesText, RefusesAnythingButTwelveNumbers) {
-    EXPECT_THROW(ParseStartValuesText("1 2 3"), Exception);
-    EXPECT_THROW(ParseStartValuesText(""), Exception);
-    EXPECT_THROW(ParseStartValuesText("1 2 3 4 5 6 7 8 9 10 11 12 13"), Exception);
-    EXPECT_THROW(ParseStartValuesText("1 2 3 4 5 6 7 8 9 10 11 x"), EConvertError);
-    EXPECT_THROW(ParseStartValuesText("1 2 3 4 5 6 7 8 9 10 11 1e400"), EOverflow);
-    EXPECT_THROW(ParseStartValuesText("1 2 3 4 5 6 7 8 9 10 11 1,5"), EConvertError);
+TEST(StartValuesText, RefusesAnythingButTwelveNumbersAndNamesTheValue) {
+    const struct {
+        const char* Text;
+        const char* Message;
+    } cases[] = {
+        {"1 2 3", "expected 12 start values, got 3"},
+        {"", "expected 12 start values, got 0"},
+        {"1 2 3 4 5 6 7 8 9 10 11 12 13", "expected 12 start values, got 13"},
+        {"1 2 3 4 5 6 7 8 9 10 11 x", "CV2: 'x' is not a valid floating point value."},
+        {"1 2 3 4 5 6 7 8 9 10 11 1e400", "CV2: Floating point overflow."},
+        {"1 2 3 4 5 6 7 8 9 10 1,5 12", "CX2: '1,5' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseStartValuesText(c.Text);
+            ADD_FAILURE() << c.Text << " was read";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), c.Message);
+        }
+    }
 }
 
 } // namespace

@@ -54,7 +54,7 @@ TEST(PictureRecipe, AFileWithoutOneIsRefusedWithItsReason) {
         const char* Says;
     } cases[] = {
         {plain, "carries no start values"},
-        {damaged, "is damaged: twelve start values are needed"},
+        {damaged, "is damaged: expected 12 start values, got 3"},
         {notAPicture, "cannot read the picture"},
         {folder.filePath("missing.png"), "cannot read the picture"},
     };
