@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Version.h"
 #include "mainform/TMainForm.h"
+#include "platform/CommandLine.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RunApplication.h"
 
@@ -8,7 +9,9 @@
 #include <QDir>
 #include <QIcon>
 
+#include <iostream>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -23,15 +26,40 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
+// Also where the settings live: ~/.config/Orbilux/Orbilux.conf.
+void SetIdentity() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Orbilux"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orbilux"));
+    QCoreApplication::setApplicationVersion(
+        QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size())));
+}
+
+// Only --help and --version, which are answered without a display, as on a terminal of a
+// machine with no desktop; everything else needs the window's platform first.
+bool AsksOnlyForAnAnswer(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument != "-h" && argument != "--help" && argument != "-?" && argument != "-v" &&
+            argument != "--version") {
+            return false;
+        }
+    }
+    return argc > 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (AsksOnlyForAnAnswer(argc, argv)) {
+        const QCoreApplication application(argc, argv);
+        SetIdentity();
+        const TCommandLine answer = ParseCommandLine(QCoreApplication::arguments());
+        std::cout << answer.Output << std::flush;
+        std::cerr << answer.Error << std::flush;
+        return answer.ExitStatus.value_or(0);
+    }
     QApplication application(argc, argv);
-    // Also where the settings live: ~/.config/Orbilux/Orbilux.conf.
-    QApplication::setOrganizationName(QStringLiteral("Orbilux"));
-    QApplication::setApplicationName(QStringLiteral("Orbilux"));
-    QApplication::setApplicationVersion(
-        QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size())));
+    SetIdentity();
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(ApplicationIcon());
     // The name of the installed desktop entry, by which a Wayland task bar finds the

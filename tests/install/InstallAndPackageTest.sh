@@ -124,6 +124,10 @@ cmp "$scratch/packaged.png" "$scratch/built.png" || fail "the packaged renderer 
 cmp "$scratch/packaged.txt" "$scratch/built.txt" || fail "the packaged renderer reports otherwise"
 # The window runs until it is stopped: timeout's 124 says it was still running.
 status=0
+# --version answers without any display, as on a terminal of a machine with no desktop.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/orbilux" --version) ||
+  fail "orbilux --version failed"
+[[ $version == "orbilux $(dpkg-deb -f "$deb" Version)" ]] || fail "orbilux --version says '$version'"
 QT_QPA_PLATFORM=offscreen timeout 3 "$bin/orbilux" 2>"$scratch/orbilux.err" || status=$?
 [[ $status -eq 124 ]] || { cat "$scratch/orbilux.err"; fail "orbilux ended with status $status"; }
 
