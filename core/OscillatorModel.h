@@ -4,6 +4,7 @@
 #include "core/TraceGeometry.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -57,47 +58,40 @@ inline void Step(double& position, double& velocity, double timeStep, double sti
     position = static_cast<double>(position + static_cast<Extended>(velocity) * timeStep);
 }
 
-// 1.5 * 2^(p - 1), p the bits of the extended significand: from 2^(p - 1) to 2^p the
-// extended numbers are exactly the whole numbers.
-inline constexpr Extended WholeNumberShift = [] {
-    Extended shift = 1.5L;
-    for (int bit = 1; bit < std::numeric_limits<Extended>::digits; ++bit) {
-        shift *= 2;
+// An extended sum truncated toward zero, into `truncated`; false, and `truncated`
+// unspecified, when the sum is not finite or its truncation leaves the signed 32-bit range.
+inline bool Truncate(Extended sum, std::int32_t& truncated) {
+    // Read off the sum's bits, not cast: x87 stores an integer only in the rounding mode of
+    // its control word, so without SSE3's truncating store a cast switches that word to
+    // truncation and back, and each switch stalls the pipeline; and integer work here leaves
+    // the floating-point unit to the next tick's steps. The x87 extended format: a sign bit
+    // and a 15-bit biased exponent e above a 64-bit significand m whose top bit is the
+    // integer bit. A finite sum is (-1)^sign * m * 2^(e - 16446) (a denormal, e = 0, lies
+    // below 2^-16382), so its magnitude truncates to m >> (16446 - e), exactly: the shift
+    // drops just the fraction, and a shift of 64 or more leaves 0. With e >= 16415 the
+    // magnitude is 2^32 or more, or not finite (e = 32767): no 32-bit integer truncates it.
+    static_assert(std::numeric_limits<Extended>::digits == 64 &&
+                      std::numeric_limits<Extended>::max_exponent == 16384,
+                  "the x87 80-bit extended format");
+    struct {
+        std::uint64_t Significand;
+        std::uint16_t SignAndExponent;
+    } bits{};
+    std::memcpy(&bits, &sum, 10); // the format's ten bytes, little-endian as the struct's
+    const int exponent = bits.SignAndExponent & 0x7FFF;
+    const bool negative = (bits.SignAndExponent >> 15) != 0;
+    if (exponent >= 16415) {
+        return false;
     }
-    return shift;
-}();
-
-// An extended sum truncated toward zero; nothing when it is not finite or its truncation
-// leaves the signed 32-bit range.
-inline std::optional<std::int32_t> TruncatedCoordinate(Extended sum) {
-    // Not a cast: x87 stores an integer only in the rounding mode of its control word, so
-    // without SSE3's truncating store a cast switches that word to truncation and back, and
-    // each switch stalls the pipeline. Exactly the same result, without the switch:
-    // 1. Adding the shift rounds the sum to a whole number, in whatever rounding mode is set
-    //    (with the x87's default 64-bit precision): for |sum| < 2^62 the sum plus the shift
-    //    lies where the extended numbers are the whole numbers. Taking the shift away again
-    //    is exact, so `whole` is a whole number less than 1 from the sum. Both steps are
-    //    monotone, so a sum at or beyond a whole number of at least 2^31 in magnitude gives a
-    //    whole number at or beyond it, and so does any larger sum; NaN stays NaN.
-    // 2. Whole numbers up to 2^53 convert to a double exactly, and SSE2 truncates a double to
-    //    an integer without the control word. The range test on the double keeps that
-    //    conversion defined; it rejects NaN and the infinities.
-    // 3. The truncation is `whole`, moved one toward zero where rounding went away from zero:
-    //    a positive whole above the sum, a negative one below it. Then the same range test
-    //    as for the sum itself: -2^31 - 1 < sum < 2^31 exactly when the truncation fits.
-    const Extended whole = (sum + WholeNumberShift) - WholeNumberShift;
-    const auto wholeDouble = static_cast<double>(whole);
-    if (!(wholeDouble >= -2147483649.0 && wholeDouble <= 2147483648.0)) {
-        return std::nullopt;
+    const int shift = 16446 - exponent; // at least 32
+    const std::uint64_t magnitude = shift >= 64 ? 0 : bits.Significand >> shift;
+    if (magnitude > (negative ? 0x80000000U : 0x7FFFFFFFU)) {
+        return false;
     }
-    auto truncated = static_cast<std::int64_t>(wholeDouble);
-    truncated -= static_cast<int>(whole > sum) & static_cast<int>(truncated > 0);
-    truncated += static_cast<int>(whole < sum) & static_cast<int>(truncated < 0);
-    if (truncated < std::numeric_limits<std::int32_t>::min() ||
-        truncated > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(truncated);
+    // Through uint32_t: -2^31 has no positive counterpart in int32_t.
+    const auto low = static_cast<std::uint32_t>(magnitude);
+    truncated = static_cast<std::int32_t>(negative ? 0U - low : low);
+    return true;
 }
 
 struct TPixel {
@@ -108,12 +102,13 @@ struct TPixel {
 // The pixel of a column and a row sum, each truncated; nothing when either has no
 // coordinate.
 inline std::optional<TPixel> PixelOfSums(Extended column, Extended row) {
-    const auto x = TruncatedCoordinate(column);
-    const auto y = TruncatedCoordinate(row);
-    if (!x || !y) {
+    TPixel pixel{};
+    // One test for both, failed only when the motion runs away.
+    if ((static_cast<int>(Truncate(column, pixel.X)) & static_cast<int>(Truncate(row, pixel.Y))) ==
+        0) {
         return std::nullopt;
     }
-    return TPixel{*x, *y};
+    return pixel;
 }
 
 } // namespace Oscillator

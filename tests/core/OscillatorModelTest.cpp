@@ -382,32 +382,26 @@ TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
     }
 }
 
-// The truncation without the control word, against std::trunc, in every rounding mode: it
-// must not depend on the mode it rounds in.
-TEST(OscillatorTruncatedCoordinate, IsTheTruncationInEveryRoundingMode) {
+// The truncation from the sum's bits against std::trunc, in every rounding mode: it must not
+// depend on the mode.
+TEST(OscillatorTruncate, IsTheTruncationInEveryRoundingMode) {
     using Oscillator::Extended;
     const Extended tiny = std::numeric_limits<Extended>::epsilon();
-    std::vector<Extended> sums = {0.0L,
-                                  -0.0L,
-                                  0.5L,
-                                  -0.5L,
-                                  1.5L,
-                                  -1.5L,
-                                  2.5L,
-                                  -2.5L,
-                                  0.7L,
-                                  -0.7L,
-                                  1 - tiny,
-                                  -1 + tiny,
-                                  401 - 401 * tiny,
-                                  401 + 512 * tiny,
-                                  -401 + 401 * tiny,
-                                  2147483647.0L,
-                                  2147483647.5L,
-                                  2147483648.0L - 2147483648.0L * tiny,
-                                  -2147483648.0L,
-                                  -2147483648.5L,
-                                  -2147483649.0L + 2147483648.0L * tiny};
+    std::vector<Extended> sums = {
+        0.0L, -0.0L, 0.5L, -0.5L, 1.5L, -1.5L, 2.5L, -2.5L, 0.7L, -0.7L, 1 - tiny, -1 + tiny,
+        401 - 401 * tiny, 401 + 512 * tiny, -401 + 401 * tiny, 2147483647.0L, 2147483647.5L,
+        2147483648.0L - 2147483648.0L * tiny, -2147483648.0L, -2147483648.5L,
+        -2147483649.0L + 2147483648.0L * tiny,
+        // Far below 1, a denormal among them: shifted out to 0.
+        std::numeric_limits<Extended>::denorm_min(), -std::numeric_limits<Extended>::min(), 1e-30L};
+    for (int exponent = 0; exponent <= 30; ++exponent) {
+        // Each shift the truncation makes, the fraction just above and below a power of two.
+        const Extended power = std::ldexp(1.0L, exponent);
+        sums.push_back(power + 0.25L);
+        sums.push_back(-power - 0.75L);
+        sums.push_back(power * (1 - tiny));
+        sums.push_back(-power * (1 - tiny));
+    }
     std::mt19937_64 random(11);
     std::uniform_int_distribution<std::int32_t> whole(-5000, 5000);
     std::uniform_int_distribution<int> ulps(-3, 3);
@@ -420,9 +414,9 @@ TEST(OscillatorTruncatedCoordinate, IsTheTruncationInEveryRoundingMode) {
     for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         ASSERT_EQ(std::fesetround(mode), 0);
         for (const Extended sum : sums) {
-            const auto truncated = Oscillator::TruncatedCoordinate(sum);
-            ASSERT_TRUE(truncated.has_value()) << std::hexfloat << sum;
-            EXPECT_EQ(*truncated, static_cast<std::int64_t>(std::trunc(sum)))
+            std::int32_t truncated = 0;
+            ASSERT_TRUE(Oscillator::Truncate(sum, truncated)) << std::hexfloat << sum;
+            EXPECT_EQ(truncated, static_cast<std::int64_t>(std::trunc(sum)))
                 << std::hexfloat << sum << " in mode " << mode;
         }
     }
