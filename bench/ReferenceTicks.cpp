@@ -67,7 +67,7 @@ bool AllFinite(const TOscillatorModel& m) {
 
 TPlainDoubleTick::TPlainDoubleTick(const TSimulation& started)
     : Model(started.Model), OldPixX(started.OldPixX), OldPixY(started.OldPixY), PixX(started.PixX),
-      PixY(started.PixY) {}
+      PixY(started.PixY), EndPlotted(started.EndPlotted) {}
 
 TTickOutcome TPlainDoubleTick::Tick(TQZ_ParaLine& line, TTraceRaster picture) {
     for (int i = 0; i < 2; ++i) {
@@ -85,7 +85,7 @@ TTickOutcome TPlainDoubleTick::Tick(TQZ_ParaLine& line, TTraceRaster picture) {
     PixX = *column;
     PixY = *row;
     const bool crossed = IsCountedCrossing(OldPixX, OldPixY, PixX, PixY);
-    PlotSegment(line, picture, OldPixX, OldPixY, PixX, PixY);
+    PlotTickSegment(line, picture, OldPixX, OldPixY, PixX, PixY, EndPlotted);
     return crossed ? TTickOutcome::Crossed : TTickOutcome::Moved;
 }
 

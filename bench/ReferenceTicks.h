@@ -16,6 +16,7 @@ struct TPlainDoubleTick {
     std::int32_t OldPixY;
     std::int32_t PixX;
     std::int32_t PixY;
+    bool EndPlotted;
 
     explicit TPlainDoubleTick(const TSimulation& started);
     TTickOutcome Tick(TQZ_ParaLine& line, TTraceRaster picture);

@@ -13,6 +13,7 @@ bool TSimulation::Start() {
     }
     PixX = pixel->X;
     PixY = pixel->Y;
+    EndPlotted = false;
     return true;
 }
 
@@ -52,11 +53,26 @@ void Plot(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t x0, std::int32_
     }
 }
 
+// PlotTickSegment, inlined into the tick.
+void PlotNewSegment(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t oldX, std::int32_t oldY,
+                    std::int32_t x, std::int32_t y, bool& endPlotted) {
+    // A trace that stayed on its pixel has the one-pixel segment of that pixel, which the
+    // previous segment set as its end (every segment sets both ends): the picture already
+    // holds it, so skipping it changes nothing. It spares a stopped trace, tick after tick,
+    // a store whose address waits for the newest pixel. After Start the start pixel is not
+    // yet plotted, so the first tick always plots.
+    if (x == oldX && y == oldY && endPlotted) {
+        return;
+    }
+    Plot(line, picture, oldX, oldY, x, y);
+    endPlotted = true;
+}
+
 } // namespace
 
-void PlotSegment(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t x0, std::int32_t y0,
-                 std::int32_t x1, std::int32_t y1) {
-    Plot(line, picture, x0, y0, x1, y1);
+void PlotTickSegment(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t oldX, std::int32_t oldY,
+                     std::int32_t x, std::int32_t y, bool& endPlotted) {
+    PlotNewSegment(line, picture, oldX, oldY, x, y, endPlotted);
 }
 
 TTickOutcome TSimulation::Tick(TQZ_ParaLine& line, TTraceRaster picture) {
@@ -74,7 +90,7 @@ TTickOutcome TSimulation::Tick(TQZ_ParaLine& line, TTraceRaster picture) {
     PixX = pixel->X;
     PixY = pixel->Y;
     const bool crossed = IsCountedCrossing(OldPixX, OldPixY, PixX, PixY);
-    Plot(line, picture, OldPixX, OldPixY, PixX, PixY);
+    PlotNewSegment(line, picture, OldPixX, OldPixY, PixX, PixY, EndPlotted);
     return crossed ? TTickOutcome::Crossed : TTickOutcome::Moved;
 }
 

@@ -197,6 +197,22 @@ TEST_F(SimulationTick, PlotsExactlyTheWalksPointsOnThePicture) {
     }
 }
 
+// A trace resting on its pixel has it set by the first tick of every run, the picture
+// cleared between runs as Run clears it, and kept by every later tick.
+TEST_F(SimulationTick, ARestingTraceSetsItsPixelInEveryRun) {
+    const TPoint resting{120, 80};
+    TSimulation simulation = Moving(resting, resting);
+    for (int tick = 1; tick <= 3; ++tick) {
+        EXPECT_EQ(simulation.Tick(Line, Raster()), TTickOutcome::Moved);
+        EXPECT_EQ(WhitePixels(), TPoints{resting}) << "tick " << tick;
+    }
+    // The next run, on the cleared picture, from the same start.
+    std::fill(Bytes.begin(), Bytes.end(), 0);
+    ASSERT_TRUE(simulation.Start());
+    EXPECT_EQ(simulation.Tick(Line, Raster()), TTickOutcome::Moved);
+    EXPECT_EQ(WhitePixels(), TPoints{resting}) << "after Start again";
+}
+
 TEST_F(SimulationTick, RunawayPlotsNothingAndKeepsThePixelFields) {
     // A negative stiffness drives body #1 away exponentially, past the pixel range and on to
     // infinity.
