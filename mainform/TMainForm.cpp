@@ -13,7 +13,6 @@
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -203,9 +202,7 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
         throw Exception(RunMessage::Runaway);
     }
     ++TicksDrawn;
-    if (ShowValues->isChecked()) {
-        ValueBoxes->NoteValues(Sim.Model);
-    }
+    ValueBoxes->NoteValues(Sim.Model);
     if (outcome == TTickOutcome::Crossed) {
         ValueBoxes->NoteMean(Period.Count(HRTimer->Elapsed()));
         HRTimer->Reset();

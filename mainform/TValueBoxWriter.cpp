@@ -56,22 +56,18 @@ void ShowText(QLineEdit* box, const std::string& text) {
 } // namespace
 
 TValueBoxWriter::TValueBoxWriter(TMainForm& form, const TFormatSettings& settings)
-    : Form(form), Settings(settings) {
+    : Form(form), Settings(settings), ShowValuesTicked(form.ShowValues->isChecked()) {
     form.installEventFilter(this);
     for (const TRunningValue& value : RunningValues) {
         (form.*value.Box)->installEventFilter(this);
     }
     form.ddT->installEventFilter(this);
     connect(form.ShowValues, &QCheckBox::toggled, this, [this](bool ticked) {
+        ShowValuesTicked = ticked;
         if (!ticked) {
             Guarded([this] { WriteNow(); });
         }
     });
-}
-
-void TValueBoxWriter::NoteValues(const TOscillatorModel& model) {
-    Values = model;
-    ValuesNoted = true;
 }
 
 void TValueBoxWriter::NoteMean(double mean) {

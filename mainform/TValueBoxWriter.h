@@ -22,9 +22,27 @@ class TValueBoxWriter : public QObject {
 public:
     TValueBoxWriter(TMainForm& form, const TFormatSettings& settings);
 
-    // From the tick: the model as the latest tick with ShowValues ticked left it, and the
-    // latest mean period.
-    void NoteValues(const TOscillatorModel& model);
+    // From the tick: with ShowValues ticked, the model as this tick left it. A copy, as a
+    // runaway tick moves the model on while the boxes keep the last tick that moved. Inline,
+    // and ShowValues followed in a field: the tick calls it millions of times a second.
+    void NoteValues(const TOscillatorModel& model) {
+        if (ShowValuesTicked) {
+            // The nine values shown, each pair as the tick stored it: a wider copy would
+            // read T together with TimeStep, and a read spanning two stores waits for both
+            // to reach the cache.
+            Values.X[0] = model.X[0];
+            Values.X[1] = model.X[1];
+            Values.VX[0] = model.VX[0];
+            Values.VX[1] = model.VX[1];
+            Values.Y[0] = model.Y[0];
+            Values.Y[1] = model.Y[1];
+            Values.VY[0] = model.VY[0];
+            Values.VY[1] = model.VY[1];
+            Values.T = model.T;
+            ValuesNoted = true;
+        }
+    }
+    // The latest mean period.
     void NoteMean(double mean);
 
     // At each refresh: the values noted are due in the next painting.
@@ -39,6 +57,9 @@ protected:
 private:
     TMainForm& Form;
     const TFormatSettings& Settings;
+    // ShowValues' Checked, followed through its toggled signal: the tick reads a field, not
+    // the box.
+    bool ShowValuesTicked;
     TOscillatorModel Values{};
     double Mean = 0;
     bool ValuesNoted = false;
