@@ -20,9 +20,10 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// A run of well over a second, even in an optimised build.
+// A run of well over the second after which the progress shows, whatever the build and
+// however fast the tick: the trace lines (to /dev/null) cost far more than the ticks.
 QStringList LongRun(const QStringList& options) {
-    return WithInitialValues(QStringList{"--ticks", "3000000"} + options);
+    return WithInitialValues(QStringList{"--trace", "--ticks", "3000000"} + options);
 }
 
 struct TTerminalRun {
@@ -91,7 +92,8 @@ TEST(RenderProgress, ALongRunShowsItsProgressOnATerminalAndClearsIt) {
 
 TEST(RenderProgress, QuietOrNotOnATerminalShowsNoProgress) {
     EXPECT_THAT(RunOnTerminal(LongRun({"--quiet"})).Err, IsEmpty());
-    const TRenderRun piped = RunRender(LongRun({}));
+    const TRenderRun piped =
+        RunRender(LongRun({}), {.StandardOutputFile = "/dev/null", .WorkingFolder = {}});
     EXPECT_EQ(piped.Status, 0);
     EXPECT_THAT(piped.Err, IsEmpty());
 }
