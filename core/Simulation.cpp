@@ -32,7 +32,7 @@ constexpr TPixelRect Picture{0, 0, Trace::Width, Trace::Height};
                [picture](std::int32_t x, std::int32_t y) { picture.SetPixel(x, y, clWhite); });
 }
 
-// PlotSegment, small enough to be inlined into the tick.
+// The plot of a segment, small enough to be inlined into the tick.
 void Plot(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t x0, std::int32_t y0,
           std::int32_t x1, std::int32_t y1) {
     // A body that friction has stopped leaves the trace on one pixel or moving between two
@@ -53,7 +53,8 @@ void Plot(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t x0, std::int32_
     }
 }
 
-// PlotTickSegment, inlined into the tick.
+// The body of PlotTickSegment, kept here so that the tick inlines it; the exported function
+// serves the benches' reference tick, which must plot the same way.
 void PlotNewSegment(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t oldX, std::int32_t oldY,
                     std::int32_t x, std::int32_t y, bool& endPlotted) {
     // A trace that stayed on its pixel has the one-pixel segment of that pixel, which the
