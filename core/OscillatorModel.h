@@ -14,11 +14,11 @@
 //
 // Arithmetic: every stored quantity is a double; within one formula the intermediates are
 // long double (80-bit extended on x86-64) and rounding to double happens only where a
-// result is stored, and in Step also for the acceleration. The pixel sums are truncated
-// straight from the extended sum.
+// result is stored, and in a step also for the acceleration (core/ModelTick.h). The pixel
+// sums are truncated straight from the extended sum.
 //
-// The tick runs hundreds of millions of times a minute, so what it calls is defined here,
-// inline, for the compiler to schedule the four axes' chains of operations together.
+// The tick runs hundreds of millions of times a minute, so what it calls is defined inline,
+// for the compiler to schedule it with the tick's other work.
 namespace Oscillator {
 
 using Extended = long double;
@@ -33,30 +33,6 @@ double DegToRad(double degrees);
 // Turns (first, second) anticlockwise by angleDegrees in a y-up frame; on the picture,
 // whose rows grow downward, a positive angle turns clockwise.
 void Rotate(double& first, double& second, double angleDegrees);
-
-// +1 when value > 0, else 0 when value >= 0 (both zeros), else -1; NaN fails both tests and
-// gives -1.
-inline double Sign(double value) {
-    // Without branches: the velocity of a body that friction has stopped changes sign at
-    // nearly every step, which no branch predictor follows. The same two comparisons.
-    return static_cast<double>(static_cast<int>(value > 0) - static_cast<int>(!(value >= 0)));
-}
-
-// One semi-implicit Euler step of one axis:
-//   a = -friction * Sign(velocity) - stiffness * position   (rounded to double)
-//   velocity += a * timeStep
-//   position += velocity * timeStep                         (with the new velocity)
-inline void Step(double& position, double& velocity, double timeStep, double stiffness,
-                 double friction) {
-    // The friction term -friction * Sign(velocity) is formed in double, off the x87: it is
-    // friction, a zero or -friction (or a NaN from friction's), so exactly what the extended
-    // product gives, zeros' signs and NaNs included.
-    const double frictionTerm = -friction * Sign(velocity);
-    const double a = static_cast<double>(static_cast<Extended>(frictionTerm) -
-                                         static_cast<Extended>(stiffness) * position);
-    velocity = static_cast<double>(velocity + static_cast<Extended>(a) * timeStep);
-    position = static_cast<double>(position + static_cast<Extended>(velocity) * timeStep);
-}
 
 // An extended sum truncated toward zero, into `truncated`; false, and `truncated`
 // unspecified, when the sum is not finite or its truncation leaves the signed 32-bit range.
@@ -134,15 +110,10 @@ struct TOscillatorModel {
     // advancing one radian per unit of time, both turned by Angle.
     void SetStartState(int body);
 
-    // One tick: Step x then y of body #1, then of body #2; then T += TimeStep. The four
-    // axes do not depend on one another.
-    void Tick() {
-        for (int i = 0; i < 2; ++i) {
-            Oscillator::Step(X[i], VX[i], TimeStep, CX[i], CV[i]);
-            Oscillator::Step(Y[i], VY[i], TimeStep, CX[i], CV[i]);
-        }
-        T = static_cast<double>(static_cast<Oscillator::Extended>(T) + TimeStep);
-    }
+    // One tick: each body's x and y axis steps with TimeStep, its CX as the stiffness and
+    // its CV as the friction (the four axes do not depend on one another); then
+    // T += TimeStep. Defined in core/ModelTick.h.
+    void Tick();
 
     // The trace pixel (X[0] + X[1] + 400, Y[0] + Y[1] + 300), each truncated toward zero;
     // nothing when a sum is not finite or its truncation leaves the signed 32-bit range.
@@ -162,3 +133,5 @@ struct TOscillatorModel {
     // With scale 1 it is Pixel(): multiplying by 1 is exact.
     std::optional<Oscillator::TPixel> ScaledPixel(std::int32_t scale) const;
 };
+
+#include "core/ModelTick.h"

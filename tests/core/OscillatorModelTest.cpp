@@ -20,7 +20,6 @@ namespace {
 
 using Oscillator::Rotate;
 using Oscillator::Sign;
-using Oscillator::Step;
 
 constexpr bool ExtendedIsWider = std::numeric_limits<long double>::digits > 53;
 
@@ -56,6 +55,24 @@ TOscillatorModel WindowModel() {
 
 constexpr TBody AtRest{0, 0, 0, 0, 0, 0};
 
+// One step of one of the model's four axes (0 and 1 body #1's x and y, 2 and 3 body #2's),
+// as the tick makes it, with the other three at rest.
+void StepAxis(int axis, double& position, double& velocity, double timeStep, double stiffness,
+              double friction) {
+    TOscillatorModel model{};
+    const int body = axis / 2;
+    double* positions = axis % 2 == 0 ? model.X : model.Y;
+    double* velocities = axis % 2 == 0 ? model.VX : model.VY;
+    positions[body] = position;
+    velocities[body] = velocity;
+    model.CX[body] = stiffness;
+    model.CV[body] = friction;
+    model.TimeStep = timeStep;
+    model.Tick();
+    position = positions[body];
+    velocity = velocities[body];
+}
+
 TEST(OscillatorPiOver100, IsTheDoubleNearestPiOver100) {
     EXPECT_EQ(Bits(Oscillator::PiOver100), 0x3FA015BF9217271AULL);
 }
@@ -64,7 +81,7 @@ TEST(OscillatorSign, FollowsTheOrderOfItsComparisons) {
     constexpr double Inf = std::numeric_limits<double>::infinity();
     const struct {
         double Value;
-        double Expected;
+        int Expected;
     } cases[] = {
         {0.0, 0},
         {-0.0, 0},
@@ -141,12 +158,16 @@ TEST(OscillatorStep, UpdatesVelocityFirstWithFrictionAgainstItsSign) {
         // Both forces together.
         {2, 1, 0.5, 1, 0.5, 1.875, -0.25},
     };
-    for (const auto& c : cases) {
-        double position = c.Position;
-        double velocity = c.Velocity;
-        Step(position, velocity, c.TimeStep, c.Stiffness, c.Friction);
-        EXPECT_EQ(position, c.ExpectedPosition) << c.Position << ", " << c.Velocity;
-        EXPECT_EQ(velocity, c.ExpectedVelocity) << c.Position << ", " << c.Velocity;
+    for (int axis = 0; axis < 4; ++axis) {
+        for (const auto& c : cases) {
+            double position = c.Position;
+            double velocity = c.Velocity;
+            StepAxis(axis, position, velocity, c.TimeStep, c.Stiffness, c.Friction);
+            EXPECT_EQ(position, c.ExpectedPosition)
+                << "axis " << axis << ": " << c.Position << ", " << c.Velocity;
+            EXPECT_EQ(velocity, c.ExpectedVelocity)
+                << "axis " << axis << ": " << c.Position << ", " << c.Velocity;
+        }
     }
 }
 
@@ -172,7 +193,7 @@ TEST(OscillatorStep, KeepsExtendedIntermediates) {
         const double stiffness = coefficient(random);
         const double friction = coefficient(random);
         double p1 = position, v1 = velocity, p2 = position, v2 = velocity;
-        Step(p1, v1, Oscillator::PiOver100, stiffness, friction);
+        StepAxis(0, p1, v1, Oscillator::PiOver100, stiffness, friction);
         PlainDoubleStep(p2, v2, Oscillator::PiOver100, stiffness, friction);
         // Either way the results agree to the last bits; only those may differ.
         EXPECT_NEAR(p1, p2, 1e-12);
@@ -202,12 +223,16 @@ TEST(OscillatorArithmetic, MatchesExtendedIntermediatesToTheBit) {
         {-0x1.2dec59ae71db8p+6, 0x1.46da24d7ae84ap+8, 0x1.3ceeda6f2f145p+1, 0x1.1dbef1a4e66fep+2,
          -0x1.04212d1c02b85p+6, 0x1.4c955283ef142p+8},
     };
-    for (const auto& c : steps) {
-        double position = c.Position;
-        double velocity = c.Velocity;
-        Step(position, velocity, Oscillator::PiOver100, c.Stiffness, c.Friction);
-        EXPECT_EQ(position, c.ExpectedPosition) << std::hexfloat << c.Position;
-        EXPECT_EQ(velocity, c.ExpectedVelocity) << std::hexfloat << c.Position;
+    for (int axis = 0; axis < 4; ++axis) {
+        for (const auto& c : steps) {
+            double position = c.Position;
+            double velocity = c.Velocity;
+            StepAxis(axis, position, velocity, Oscillator::PiOver100, c.Stiffness, c.Friction);
+            EXPECT_EQ(position, c.ExpectedPosition)
+                << "axis " << axis << std::hexfloat << c.Position;
+            EXPECT_EQ(velocity, c.ExpectedVelocity)
+                << "axis " << axis << std::hexfloat << c.Position;
+        }
     }
 
     // Neither d * (pi / 180) nor d * pi rounded to double first gives these.
