@@ -36,16 +36,16 @@ void Rotate(double& first, double& second, double angleDegrees);
 
 // An extended sum truncated toward zero, into `truncated`; false, and `truncated`
 // unspecified, when the sum is not finite or its truncation leaves the signed 32-bit range.
-inline bool Truncate(Extended sum, std::int32_t& truncated) {
-    // Read off the sum's bits, not cast: x87 stores an integer only in the rounding mode of
-    // its control word, so without SSE3's truncating store a cast switches that word to
-    // truncation and back, and each switch stalls the pipeline; and integer work here leaves
-    // the floating-point unit to the next tick's steps. The x87 extended format: a sign bit
-    // and a 15-bit biased exponent e above a 64-bit significand m whose top bit is the
-    // integer bit. A finite sum is (-1)^sign * m * 2^(e - 16446) (a denormal, e = 0, lies
-    // below 2^-16382), so its magnitude truncates to m >> (16446 - e), exactly: the shift
-    // drops just the fraction, and a shift of 64 or more leaves 0. With e >= 16415 the
-    // magnitude is 2^32 or more, or not finite (e = 32767): no 32-bit integer truncates it.
+// From the sum's bits alone; any x86-64 runs it.
+inline bool TruncateByBits(Extended sum, std::int32_t& truncated) {
+    // A cast would store the integer in the rounding mode of the x87 control word, switching
+    // that word to truncation and back, and each switch stalls the pipeline. The x87
+    // extended format: a sign bit and a 15-bit biased exponent e above a 64-bit significand m
+    // whose top bit is the integer bit. A finite sum is (-1)^sign * m * 2^(e - 16446) (a
+    // denormal, e = 0, lies below 2^-16382), so its magnitude truncates to m >> (16446 - e),
+    // exactly: the shift drops just the fraction, and a shift of 64 or more leaves 0. With
+    // e >= 16415 the magnitude is 2^32 or more, or not finite (e = 32767): no 32-bit integer
+    // truncates it.
     static_assert(std::numeric_limits<Extended>::digits == 64 &&
                       std::numeric_limits<Extended>::max_exponent == 16384,
                   "the x87 80-bit extended format");
@@ -68,6 +68,26 @@ inline bool Truncate(Extended sum, std::int32_t& truncated) {
     const auto low = static_cast<std::uint32_t>(magnitude);
     truncated = static_cast<std::int32_t>(negative ? 0U - low : low);
     return true;
+}
+
+// Whether the processor has SSE3's truncating x87 store, FISTTP: read once, at start-up.
+// Before that it reads false, which only takes the slower path.
+extern const bool HasTruncatingStore;
+
+// The same truncation as TruncateByBits. Where FISTTP is at hand it truncates in one store,
+// whatever the control word, and stores the integer indefinite, 0x80000000, for a sum it
+// cannot truncate; the one sum that truly truncates to -2^31 stores the same, so that value
+// alone is settled from the bits.
+inline bool Truncate(Extended sum, std::int32_t& truncated) {
+    if (HasTruncatingStore) {
+        std::int32_t stored = 0;
+        asm("fisttpl %0" : "=m"(stored) : "t"(sum) : "st");
+        if (stored != std::numeric_limits<std::int32_t>::min()) {
+            truncated = stored;
+            return true;
+        }
+    }
+    return TruncateByBits(sum, truncated);
 }
 
 struct TPixel {

@@ -407,8 +407,8 @@ TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
     }
 }
 
-// The truncation from the sum's bits against std::trunc, in every rounding mode: it must not
-// depend on the mode.
+// Both truncations, from the sum's bits and by the truncating store where the processor has
+// it, against std::trunc, in every rounding mode: they must not depend on the mode.
 TEST(OscillatorTruncate, IsTheTruncationInEveryRoundingMode) {
     using Oscillator::Extended;
     const Extended tiny = std::numeric_limits<Extended>::epsilon();
@@ -439,10 +439,13 @@ TEST(OscillatorTruncate, IsTheTruncationInEveryRoundingMode) {
     for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         ASSERT_EQ(std::fesetround(mode), 0);
         for (const Extended sum : sums) {
+            std::int32_t byBits = 0;
             std::int32_t truncated = 0;
+            ASSERT_TRUE(Oscillator::TruncateByBits(sum, byBits)) << std::hexfloat << sum;
             ASSERT_TRUE(Oscillator::Truncate(sum, truncated)) << std::hexfloat << sum;
-            EXPECT_EQ(truncated, static_cast<std::int64_t>(std::trunc(sum)))
+            EXPECT_EQ(byBits, static_cast<std::int64_t>(std::trunc(sum)))
                 << std::hexfloat << sum << " in mode " << mode;
+            EXPECT_EQ(truncated, byBits) << std::hexfloat << sum << " in mode " << mode;
         }
     }
     std::fesetround(saved);
