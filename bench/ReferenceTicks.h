@@ -8,8 +8,9 @@
 // Two ticks to hold TSimulation::Tick against, both started from a started TSimulation.
 
 // The same tick with every intermediate a double: the model's rules, the pixel mapping by a
-// cast of the double sums, the same crossing test and the same plot. Not exact; what it
-// costs against the exact tick is what the exact arithmetic costs.
+// cast of the double sums, and the same crossing test and plot, inlined from the same code
+// as in the exact tick. Not exact; what it costs against the exact tick is what the exact
+// arithmetic costs.
 struct TPlainDoubleTick {
     TOscillatorModel Model;
     std::int32_t OldPixX;

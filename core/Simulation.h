@@ -3,6 +3,7 @@
 
 #include "core/OscillatorModel.h"
 #include "core/TQZ_ParaLine.h"
+#include "core/TickPlot.h"
 #include "core/TraceRaster.h"
 
 #include <cstdint>
@@ -39,14 +40,3 @@ struct TSimulation {
     // leaves the pixel fields and the picture as they were.
     TTickOutcome Tick(TQZ_ParaLine& line, TTraceRaster picture);
 };
-
-// A tick's plot: in white, the points of the walk from (oldX, oldY) to (x, y), walked with
-// `line`, that lie on the Trace::Width by Trace::Height `picture`; nothing when the trace
-// stayed on its pixel and `endPlotted` says that the previous segment already set it.
-// Sets `endPlotted`.
-void PlotTickSegment(TQZ_ParaLine& line, TTraceRaster picture, std::int32_t oldX, std::int32_t oldY,
-                     std::int32_t x, std::int32_t y, bool& endPlotted);
-
-// The period meter's crossing: the trace moved from above the centre row onto or below
-// it, with both pixels strictly right of the centre column.
-bool IsCountedCrossing(std::int32_t oldX, std::int32_t oldY, std::int32_t x, std::int32_t y);
