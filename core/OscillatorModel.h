@@ -37,7 +37,7 @@ void Rotate(double& first, double& second, double angleDegrees);
 // An extended sum truncated toward zero, into `truncated`; false, and `truncated`
 // unspecified, when the sum is not finite or its truncation leaves the signed 32-bit range.
 // From the sum's bits alone; any x86-64 runs it.
-inline bool TruncateByBits(Extended sum, std::int32_t& truncated) {
+inline bool Truncate(Extended sum, std::int32_t& truncated) {
     // A cast would store the integer in the rounding mode of the x87 control word, switching
     // that word to truncation and back, and each switch stalls the pipeline. The x87
     // extended format: a sign bit and a 15-bit biased exponent e above a 64-bit significand m
@@ -73,22 +73,6 @@ inline bool TruncateByBits(Extended sum, std::int32_t& truncated) {
 // Whether the processor has SSE3's truncating x87 store, FISTTP: read once, at start-up.
 // Before that it reads false, which only takes the slower path.
 extern const bool HasTruncatingStore;
-
-// The same truncation as TruncateByBits. Where FISTTP is at hand it truncates in one store,
-// whatever the control word, and stores the integer indefinite, 0x80000000, for a sum it
-// cannot truncate; the one sum that truly truncates to -2^31 stores the same, so that value
-// alone is settled from the bits.
-inline bool Truncate(Extended sum, std::int32_t& truncated) {
-    if (HasTruncatingStore) {
-        std::int32_t stored = 0;
-        asm("fisttpl %0" : "=m"(stored) : "t"(sum) : "st");
-        if (stored != std::numeric_limits<std::int32_t>::min()) {
-            truncated = stored;
-            return true;
-        }
-    }
-    return TruncateByBits(sum, truncated);
-}
 
 struct TPixel {
     std::int32_t X;
@@ -142,6 +126,33 @@ struct TOscillatorModel {
     std::optional<Oscillator::TPixel> Pixel() const {
         // The sums stay extended up to the truncation: rounding them to double first could
         // move a sum lying within rounding distance of a whole number onto it.
+        if (Oscillator::HasTruncatingStore) {
+            // FISTTP truncates in one store, whatever the control word, and stores the
+            // integer indefinite, -2^31, for a sum it cannot truncate. A sum that truly
+            // truncates to -2^31 stores the same, so a -2^31 is settled from the bits below.
+            // The sums are formed here too, in the same order: the store pops each one, so
+            // the common path keeps no extended value for the rare one.
+            static constexpr double OriginX = Trace::OriginX;
+            static constexpr double OriginY = Trace::OriginY;
+            Oscillator::TPixel stored{};
+            asm("fldl %[x0]\n\t"
+                "faddl %[x1]\n\t"
+                "faddl %[originX]\n\t"
+                "fisttpl %[column]\n\t"
+                "fldl %[y0]\n\t"
+                "faddl %[y1]\n\t"
+                "faddl %[originY]\n\t"
+                "fisttpl %[row]"
+                : [column] "=m"(stored.X), [row] "=m"(stored.Y)
+                : [x0] "m"(X[0]), [x1] "m"(X[1]), [y0] "m"(Y[0]), [y1] "m"(Y[1]),
+                  [originX] "m"(OriginX), [originY] "m"(OriginY)
+                : "st");
+            constexpr std::int32_t Indefinite = std::numeric_limits<std::int32_t>::min();
+            if ((static_cast<int>(stored.X != Indefinite) &
+                 static_cast<int>(stored.Y != Indefinite)) != 0) {
+                return stored;
+            }
+        }
         using Oscillator::Extended;
         return Oscillator::PixelOfSums(static_cast<Extended>(X[0]) + X[1] + Trace::OriginX,
                                        static_cast<Extended>(Y[0]) + Y[1] + Trace::OriginY);

@@ -369,6 +369,52 @@ TEST(OscillatorModel, PixelSumIsTruncatedFromTheExtendedSum) {
     EXPECT_EQ(pixel->Y, ExtendedIsWider ? 300 : 301);
 }
 
+// Pixel truncates by the processor's truncating store where it has one and from the sums'
+// bits otherwise; ScaledPixel(1) always from the bits. Both give the same pixels, in every
+// rounding mode, for sums beside whole numbers and at the ends of the signed range.
+TEST(OscillatorModel, PixelIsTheTruncationOfTheSumsBitsInEveryRoundingMode) {
+    std::vector<std::pair<double, double>> positions = {
+        {-2147483648.0 - 400, 0},
+        {-2147483648.0 - 400, -0.5},
+        {-2147483648.0 - 400, -1},
+        {2147483647.0 - 400, 0.75},
+        {2147483648.0 - 400, 0},
+        {-1e300, 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {std::nan(""), 0},
+    };
+    std::mt19937_64 random(31);
+    std::uniform_int_distribution<std::int32_t> whole(-2000, 2000);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    for (int i = 0; i < 2000; ++i) {
+        // A sum just beside a whole number: the second body's position a few of the first's
+        // last bits, or less.
+        const double first = whole(random) + (i % 3 == 0 ? 0.5 : 0.0);
+        const double second = std::ldexp(ulps(random), -50 - i % 8);
+        positions.emplace_back(first, second);
+    }
+    const int saved = std::fegetround();
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& [first, second] : positions) {
+            TOscillatorModel model{};
+            model.X[0] = first;
+            model.X[1] = second;
+            model.Y[0] = -second;
+            model.Y[1] = first;
+            const auto pixel = model.Pixel();
+            const auto byBits = model.ScaledPixel(1);
+            ASSERT_EQ(pixel.has_value(), byBits.has_value())
+                << std::hexfloat << first << ", " << second;
+            if (pixel) {
+                EXPECT_EQ(pixel->X, byBits->X) << std::hexfloat << first << ", " << second;
+                EXPECT_EQ(pixel->Y, byBits->Y) << std::hexfloat << first << ", " << second;
+            }
+        }
+    }
+    std::fesetround(saved);
+}
+
 TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
     constexpr double Inf = std::numeric_limits<double>::infinity();
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -407,8 +453,8 @@ TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
     }
 }
 
-// Both truncations, from the sum's bits and by the truncating store where the processor has
-// it, against std::trunc, in every rounding mode: they must not depend on the mode.
+// The truncation from the sum's bits against std::trunc, in every rounding mode: it must not
+// depend on the mode.
 TEST(OscillatorTruncate, IsTheTruncationInEveryRoundingMode) {
     using Oscillator::Extended;
     const Extended tiny = std::numeric_limits<Extended>::epsilon();
@@ -439,13 +485,10 @@ TEST(OscillatorTruncate, IsTheTruncationInEveryRoundingMode) {
     for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         ASSERT_EQ(std::fesetround(mode), 0);
         for (const Extended sum : sums) {
-            std::int32_t byBits = 0;
             std::int32_t truncated = 0;
-            ASSERT_TRUE(Oscillator::TruncateByBits(sum, byBits)) << std::hexfloat << sum;
             ASSERT_TRUE(Oscillator::Truncate(sum, truncated)) << std::hexfloat << sum;
-            EXPECT_EQ(byBits, static_cast<std::int64_t>(std::trunc(sum)))
+            EXPECT_EQ(truncated, static_cast<std::int64_t>(std::trunc(sum)))
                 << std::hexfloat << sum << " in mode " << mode;
-            EXPECT_EQ(truncated, byBits) << std::hexfloat << sum << " in mode " << mode;
         }
     }
     std::fesetround(saved);
