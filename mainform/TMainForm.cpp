@@ -165,6 +165,7 @@ void TMainForm::Button1Click() {
     Picture->Clear();
     RunValues = read;
     TicksDrawn = 0;
+    LastRefresh.Take(Sim.Model, TicksDrawn);
     Button2->setEnabled(true);
     Button1->setEnabled(false);
     Running = true;
@@ -195,6 +196,10 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
     }
     const TTickOutcome outcome = Sim.Tick(*Line, Picture->Raster());
     if (outcome == TTickOutcome::Runaway) {
+        if (ValueBoxes->ValuesDue()) {
+            // They show the last tick that moved, made again from the last refresh.
+            ValueBoxes->WriteNow(LastRefresh.After(TicksDrawn));
+        }
         StopRunning();
         // The run may end before its first refresh: the view shows this run, not the last.
         Image1->Draw(0, 0, *Picture);
@@ -202,7 +207,7 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
         throw Exception(RunMessage::Runaway);
     }
     ++TicksDrawn;
-    ValueBoxes->NoteValues(Sim.Model);
+    ValueBoxes->NoteValues();
     if (outcome == TTickOutcome::Crossed) {
         ValueBoxes->NoteMean(Period.Count(HRTimer->Elapsed()));
         HRTimer->Reset();
@@ -214,6 +219,7 @@ void TMainForm::Timer1Timer() {
     if (!Running) {
         return;
     }
+    LastRefresh.Take(Sim.Model, TicksDrawn);
     ValueBoxes->RefreshDue(); // written in the painting of this copy
     Image1->Draw(0, 0, *Picture);
     PictureActions->UpdateEnabled();

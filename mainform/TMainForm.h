@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/FormatSettings.h"
+#include "core/ModelCheckpoint.h"
 #include "core/PerformanceCounter.h"
 #include "core/PeriodMeter.h"
 #include "core/Simulation.h"
@@ -142,6 +143,9 @@ private:
     TPeriodMeter Period;
     TStartValues RunValues{}; // as the latest complete Run read them
     std::uint64_t TicksDrawn = 0;
+    // The model at Run and at each refresh since, from which a runaway makes the last tick
+    // that moved again for the value boxes.
+    TModelCheckpoint LastRefresh;
     bool Shown = false;
     std::unique_ptr<TValueBoxWriter> ValueBoxes;
     std::unique_ptr<TPictureActions> PictureActions;

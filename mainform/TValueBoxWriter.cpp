@@ -84,11 +84,15 @@ void TValueBoxWriter::RefreshDue() {
 }
 
 void TValueBoxWriter::WriteNow() {
+    WriteNow(Form.Simulation().Model);
+}
+
+void TValueBoxWriter::WriteNow(const TOscillatorModel& shown) {
     Due = false;
     if (ValuesNoted) {
         ValuesNoted = false;
         for (const TRunningValue& value : RunningValues) {
-            ShowText(Form.*value.Box, FormatFloat(value.Format, value.Value(Values), Settings));
+            ShowText(Form.*value.Box, FormatFloat(value.Format, value.Value(shown), Settings));
         }
     }
     if (MeanNoted) {

@@ -390,21 +390,32 @@ TEST_F(MainForm, ValueBoxesTakeTheLatestTickOncePerRefresh) {
     EXPECT_NE(Form().dT->text(), Format("0.000", model.T));
 }
 
+// The boxes show the last tick that moved, whether the run was refreshed before it ran away
+// or not: the window makes that tick again from Run or from the latest refresh.
 TEST_F(MainForm, ARunawayLeavesTheValuesOfTheLastTickThatMoved) {
     Type("CX1", "-1");
     Form().ShowValues->setChecked(true);
-    ClickRun();
-    TOscillatorModel lastMoved{};
-    for (int ticks = 0; Form().IsRunning() && ticks < 100000; ++ticks) {
-        lastMoved = Form().Simulation().Model;
-        Idle();
+    std::size_t runs = 0;
+    for (const int refreshEvery : {0, 97}) {
+        ClickRun();
+        ++runs;
+        TOscillatorModel lastMoved{};
+        for (int ticks = 0; Form().IsRunning() && ticks < 100000; ++ticks) {
+            lastMoved = Form().Simulation().Model;
+            if (refreshEvery != 0 && ticks % refreshEvery == 0) {
+                Refresh();
+            }
+            Idle();
+        }
+        ASSERT_FALSE(Form().IsRunning());
+        ASSERT_EQ(Errors().size(), runs);
+        EXPECT_TRUE(Errors().back().Text.startsWith("The motion has run away"));
+        EXPECT_NE(Form().Simulation().Model.T, lastMoved.T)
+            << "the runaway tick moved the model on";
+        EXPECT_EQ(Form().dX1->text(), Format("0.00", lastMoved.X[0])) << refreshEvery;
+        EXPECT_EQ(Form().dVY2->text(), Format("0.00", lastMoved.VY[1])) << refreshEvery;
+        EXPECT_EQ(Form().dT->text(), Format("0.000", lastMoved.T)) << refreshEvery;
     }
-    ASSERT_FALSE(Form().IsRunning());
-    ASSERT_EQ(Errors().size(), 1U);
-    EXPECT_TRUE(Errors()[0].Text.startsWith("The motion has run away"));
-    EXPECT_NE(Form().Simulation().Model.T, lastMoved.T) << "the runaway tick moved the model on";
-    EXPECT_EQ(Form().dX1->text(), Format("0.00", lastMoved.X[0]));
-    EXPECT_EQ(Form().dT->text(), Format("0.000", lastMoved.T));
 }
 
 TEST_F(MainForm, AValueBoxWhoseTextStaysIsNotWrittenAgain) {
