@@ -114,3 +114,10 @@ TTickOutcome TStraightforwardTick::Tick(TTraceRaster picture) {
         [picture](std::int64_t, walk_oracle::TPoint p) { picture.SetPixel(p.X, p.Y, clWhite); });
     return crossed ? TTickOutcome::Crossed : TTickOutcome::Moved;
 }
+
+TStepsOnlyTick::TStepsOnlyTick(const TSimulation& started) : Model(started.Model) {}
+
+TTickOutcome TStepsOnlyTick::Tick(TQZ_ParaLine&, TTraceRaster) {
+    Model.Tick();
+    return TTickOutcome::Moved;
+}

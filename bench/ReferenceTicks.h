@@ -39,3 +39,13 @@ struct TStraightforwardTick {
     explicit TStraightforwardTick(const TSimulation& started);
     TTickOutcome Tick(TTraceRaster picture);
 };
+
+// The exact tick's arithmetic alone: the model's steps, without the pixel, the crossing test
+// or the plot. No exact tick runs faster, so its ratio to the plain-double tick is a ceiling
+// for the exact tick's.
+struct TStepsOnlyTick {
+    TOscillatorModel Model;
+
+    explicit TStepsOnlyTick(const TSimulation& started);
+    TTickOutcome Tick(TQZ_ParaLine& line, TTraceRaster picture);
+};

@@ -229,22 +229,25 @@ struct TProgramRun {
     double TicksPerSecond;
     double ExactTicksPerSecond;
     double ReferenceTicksPerSecond;
+    double StepsTicksPerSecond;
     double AllocationsPerTick; // everything the process allocated, over the ticks
 };
 
 // The window running with its own event loop and, taking turns with it in stretches of a
-// fifth of a second, the exact tick and the plain-double reference in tight loops from the
-// same start. The machine's speed drifts from one second to the next; so all three see the
-// same machine.
+// fifth of a second, the exact tick, the plain-double reference and the exact steps alone in
+// tight loops from the same start. The machine's speed drifts from one second to the next;
+// so all four see the same machine.
 TProgramRun RunBesideTheLimit(TMainForm& form, bool showValues) {
     TTightLoop<TSimulation> exact(form);
     TTightLoop<TPlainDoubleTick> reference(form);
+    TTightLoop<TStepsOnlyTick> steps(form);
     StartRunning(form, showValues);
     double seconds = 0;
     std::uint64_t allocated = 0;
     for (int i = 0; i < Stretches; ++i) {
         reference.Advance(StretchLength);
         exact.Advance(StretchLength);
+        steps.Advance(StretchLength);
         const std::uint64_t before = allocations.load();
         const Clock::time_point start = Clock::now();
         RunEventLoop(StretchLength);
@@ -254,7 +257,7 @@ TProgramRun RunBesideTheLimit(TMainForm& form, bool showValues) {
     const auto ticks = static_cast<double>(TicksOf(form));
     form.Button2->click();
     return {ticks / seconds, exact.TicksPerSecond(), reference.TicksPerSecond(),
-            static_cast<double>(allocated) / ticks};
+            steps.TicksPerSecond(), static_cast<double>(allocated) / ticks};
 }
 
 // The figures of one trace: the window's values, or the same with both CV 0.
@@ -264,6 +267,8 @@ struct TTraceFigures {
     double Rates[2];  // the window's, ShowValues off and ticked
     double Ratios[2]; // ... to the exact tick of the same repetition
     double ExactToReference;
+    double Steps;
+    double StepsToReference;
     double AllocationsPerTick[2];
 };
 
@@ -271,6 +276,8 @@ TTraceFigures MeasureTrace(TMainForm& form) {
     std::vector<double> reference;
     std::vector<double> exact;
     std::vector<double> exactToReference;
+    std::vector<double> steps;
+    std::vector<double> stepsToReference;
     std::vector<double> rates[2];
     std::vector<double> ratios[2];
     std::vector<double> perTick[2];
@@ -280,6 +287,8 @@ TTraceFigures MeasureTrace(TMainForm& form) {
             reference.push_back(run.ReferenceTicksPerSecond);
             exact.push_back(run.ExactTicksPerSecond);
             exactToReference.push_back(run.ExactTicksPerSecond / run.ReferenceTicksPerSecond);
+            steps.push_back(run.StepsTicksPerSecond);
+            stepsToReference.push_back(run.StepsTicksPerSecond / run.ReferenceTicksPerSecond);
             rates[ticked].push_back(run.TicksPerSecond);
             ratios[ticked].push_back(run.TicksPerSecond / run.ExactTicksPerSecond);
             perTick[ticked].push_back(run.AllocationsPerTick);
@@ -290,6 +299,8 @@ TTraceFigures MeasureTrace(TMainForm& form) {
             {Median(rates[0]), Median(rates[1])},
             {Median(ratios[0]), Median(ratios[1])},
             Median(exactToReference),
+            Median(steps),
+            Median(stepsToReference),
             {Median(perTick[0]), Median(perTick[1])}};
 }
 
@@ -541,6 +552,8 @@ int main(int argc, char** argv) {
         table.Line("    the exact tick in a tight loop",
                    Text("%.2f M/s = %.2f of it", f.Exact / 1e6, f.ExactToReference), ">= 0.50",
                    TTable::Verdict(f.ExactToReference >= 0.5));
+        table.Line("    its steps alone (no pixel, no plot): its ceiling",
+                   Text("%.2f M/s = %.2f of it", f.Steps / 1e6, f.StepsToReference));
         table.Line("(2) program, ShowValues off",
                    Text("%.2f M/s = %.1f %% of exact", f.Rates[0] / 1e6, 100 * f.Ratios[0]),
                    ">= 85 %", TTable::Verdict(f.Ratios[0] >= 0.85));
