@@ -174,10 +174,10 @@ void TMainForm::Button1Click() {
 }
 
 void TMainForm::Button2Click() {
-    StopRunning();
+    StopRunning(Sim.Model);
 }
 
-void TMainForm::StopRunning() {
+void TMainForm::StopRunning(const TOscillatorModel& shown) {
     Running = false;
     // Disabling the focused Stop would send the focus on to the value boxes; Run, enabled
     // next, is where a keyboard user expects it.
@@ -187,7 +187,8 @@ void TMainForm::StopRunning() {
     if (stopHadFocus) {
         Button1->setFocus();
     }
-    ValueBoxes->WriteNow();
+    // Written once the focus has moved on: a box it passes through scrolls to its end.
+    ValueBoxes->WriteNow(shown);
 }
 
 void TMainForm::ApplicationEvents1Idle(bool& Done) {
@@ -196,11 +197,9 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
     }
     const TTickOutcome outcome = Sim.Tick(*Line, Picture->Raster());
     if (outcome == TTickOutcome::Runaway) {
-        if (ValueBoxes->ValuesDue()) {
-            // They show the last tick that moved, made again from the last refresh.
-            ValueBoxes->WriteNow(LastRefresh.After(TicksDrawn));
-        }
-        StopRunning();
+        // The boxes show the last tick that moved, made again from the last refresh: this
+        // tick has moved the model on.
+        StopRunning(ValueBoxes->ValuesDue() ? LastRefresh.After(TicksDrawn) : Sim.Model);
         // The run may end before its first refresh: the view shows this run, not the last.
         Image1->Draw(0, 0, *Picture);
         PictureActions->UpdateEnabled();

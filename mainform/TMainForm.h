@@ -130,7 +130,8 @@ private:
     void CreateEventSources();
     double ReadStartValue(TStartValue value) const;
     QLineEdit* StartValueBox(TStartValue value) const;
-    void StopRunning();
+    // Ends the run; the value boxes, if due, show `shown`.
+    void StopRunning(const TOscillatorModel& shown);
 
     const TPerformanceCounter& Counter;
     const TFormatSettings FormatSettings;

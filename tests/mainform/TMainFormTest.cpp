@@ -396,8 +396,12 @@ TEST_F(MainForm, ARunawayLeavesTheValuesOfTheLastTickThatMoved) {
     Type("CX1", "-1");
     Form().ShowValues->setChecked(true);
     std::size_t runs = 0;
+    Form().show();
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
     for (const int refreshEvery : {0, 97}) {
         ClickRun();
+        Form().Button2->setFocus(); // as after a click on Run: the focus moves on to Stop
         ++runs;
         TOscillatorModel lastMoved{};
         for (int ticks = 0; Form().IsRunning() && ticks < 100000; ++ticks) {
@@ -415,6 +419,8 @@ TEST_F(MainForm, ARunawayLeavesTheValuesOfTheLastTickThatMoved) {
         EXPECT_EQ(Form().dX1->text(), Format("0.00", lastMoved.X[0])) << refreshEvery;
         EXPECT_EQ(Form().dVY2->text(), Format("0.00", lastMoved.VY[1])) << refreshEvery;
         EXPECT_EQ(Form().dT->text(), Format("0.000", lastMoved.T)) << refreshEvery;
+        // Written after the focus left Stop, which passed it on through dX1 to Run.
+        EXPECT_EQ(Form().dX1->cursorPosition(), 0) << "the leading digits show";
     }
 }
 
