@@ -197,13 +197,7 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
     }
     const TTickOutcome outcome = Sim.Tick(*Line, Picture->Raster());
     if (outcome == TTickOutcome::Runaway) {
-        // The boxes show the last tick that moved, made again from the last refresh: this
-        // tick has moved the model on.
-        StopRunning(ValueBoxes->ValuesDue() ? LastRefresh.After(TicksDrawn) : Sim.Model);
-        // The run may end before its first refresh: the view shows this run, not the last.
-        Image1->Draw(0, 0, *Picture);
-        PictureActions->UpdateEnabled();
-        throw Exception(RunMessage::Runaway);
+        StopRunaway();
     }
     ++TicksDrawn;
     ValueBoxes->NoteValues();
@@ -212,6 +206,16 @@ void TMainForm::ApplicationEvents1Idle(bool& Done) {
         HRTimer->Reset();
     }
     Done = false;
+}
+
+void TMainForm::StopRunaway() {
+    // The boxes show the last tick that moved, made again from the last refresh: the
+    // runaway tick has moved the model on.
+    StopRunning(ValueBoxes->ValuesDue() ? LastRefresh.After(TicksDrawn) : Sim.Model);
+    // The run may end before its first refresh: the view shows this run, not the last.
+    Image1->Draw(0, 0, *Picture);
+    PictureActions->UpdateEnabled();
+    throw Exception(RunMessage::Runaway);
 }
 
 void TMainForm::Timer1Timer() {

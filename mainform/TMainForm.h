@@ -132,6 +132,9 @@ private:
     QLineEdit* StartValueBox(TStartValue value) const;
     // Ends the run; the value boxes, if due, show `shown`.
     void StopRunning(const TOscillatorModel& shown);
+    // Ends a run whose tick has run away, with the error that says so. Out of line: the tick
+    // stays short enough to be inlined into its caller.
+    [[noreturn, gnu::noinline, gnu::cold]] void StopRunaway();
 
     const TPerformanceCounter& Counter;
     const TFormatSettings FormatSettings;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TApplicationEvents.h"
 
-#include "platform/HandlerGuard.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -54,11 +52,6 @@ TApplicationEvents::TApplicationEvents(QObject* parent) : QObject(parent) {
 TApplicationEvents::~TApplicationEvents() {
     QCoreApplication::instance()->removeEventFilter(this);
     instances.erase(std::find(instances.begin(), instances.end(), this));
-}
-
-void TApplicationEvents::RaiseIdle(bool& done) {
-    done = true;
-    Guarded([this, &done] { OnIdle(done); });
 }
 
 void TApplicationEvents::Arm() {

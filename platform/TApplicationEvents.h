@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/HandlerGuard.h"
+
 #include <QBasicTimer>
 #include <QObject>
 
@@ -37,7 +39,10 @@ public:
 
     // Raises the idle event once, through Guarded, as the application does; done is set
     // true first and left as the handler leaves it. Tests raise single idle events here.
-    void RaiseIdle(bool& done);
+    void RaiseIdle(bool& done) {
+        done = true;
+        Guarded([this, &done] { OnIdle(done); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
