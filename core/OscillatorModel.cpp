@@ -13,7 +13,11 @@ constexpr double OneOver180 = 1.0 / 180.0;
 
 namespace Oscillator {
 
-const bool HasTruncatingStore = __builtin_cpu_supports("sse3");
+// The processor is asked here, in a static initialiser, and so told to look first.
+const bool HasTruncatingStore = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse3");
+}();
 
 double DegToRad(double degrees) {
     return static_cast<double>(static_cast<Extended>(degrees) * Pi * OneOver180);
