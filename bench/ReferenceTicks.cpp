@@ -65,27 +65,25 @@ bool AllFinite(const TOscillatorModel& m) {
 
 } // namespace
 
-TPlainDoubleTick::TPlainDoubleTick(const TSimulation& started)
-    : Model(started.Model), OldPixX(started.OldPixX), OldPixY(started.OldPixY), PixX(started.PixX),
-      PixY(started.PixY), EndPlotted(started.EndPlotted) {}
-
 TTickOutcome TPlainDoubleTick::Tick(TQZ_ParaLine& line, TTraceRaster picture) {
+    TOscillatorModel& model = State.Model;
     for (int i = 0; i < 2; ++i) {
-        PlainDoubleStep(Model.X[i], Model.VX[i], Model.TimeStep, Model.CX[i], Model.CV[i]);
-        PlainDoubleStep(Model.Y[i], Model.VY[i], Model.TimeStep, Model.CX[i], Model.CV[i]);
+        PlainDoubleStep(model.X[i], model.VX[i], model.TimeStep, model.CX[i], model.CV[i]);
+        PlainDoubleStep(model.Y[i], model.VY[i], model.TimeStep, model.CX[i], model.CV[i]);
     }
-    Model.T = Model.T + Model.TimeStep;
-    const auto column = CastDouble(Model.X[0] + Model.X[1] + Trace::OriginX);
-    const auto row = CastDouble(Model.Y[0] + Model.Y[1] + Trace::OriginY);
+    model.T = model.T + model.TimeStep;
+    const auto column = CastDouble(model.X[0] + model.X[1] + Trace::OriginX);
+    const auto row = CastDouble(model.Y[0] + model.Y[1] + Trace::OriginY);
     if (!column || !row) {
         return TTickOutcome::Runaway;
     }
-    OldPixX = PixX;
-    OldPixY = PixY;
-    PixX = *column;
-    PixY = *row;
-    const bool crossed = IsCountedCrossing(OldPixX, OldPixY, PixX, PixY);
-    PlotTickSegment(line, picture, OldPixX, OldPixY, PixX, PixY, EndPlotted);
+    State.OldPixX = State.PixX;
+    State.OldPixY = State.PixY;
+    State.PixX = *column;
+    State.PixY = *row;
+    const bool crossed = IsCountedCrossing(State.OldPixX, State.OldPixY, State.PixX, State.PixY);
+    PlotTickSegment(line, picture, State.OldPixX, State.OldPixY, State.PixX, State.PixY,
+                    State.EndPlotted);
     return crossed ? TTickOutcome::Crossed : TTickOutcome::Moved;
 }
 

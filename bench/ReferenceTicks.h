@@ -12,14 +12,9 @@
 // as in the exact tick. Not exact; what it costs against the exact tick is what the exact
 // arithmetic costs.
 struct TPlainDoubleTick {
-    TOscillatorModel Model;
-    std::int32_t OldPixX;
-    std::int32_t OldPixY;
-    std::int32_t PixX;
-    std::int32_t PixY;
-    bool EndPlotted;
+    TSimulation State; // its fields, moved on by this tick instead of TSimulation's
 
-    explicit TPlainDoubleTick(const TSimulation& started);
+    explicit TPlainDoubleTick(const TSimulation& started) : State(started) {}
     TTickOutcome Tick(TQZ_ParaLine& line, TTraceRaster picture);
 };
 
