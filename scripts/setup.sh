@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Installs, with apt-get, whatever the build, the tests and the benchmarks need and this
 # machine lacks. Quick and silent when everything is present. Runs apt-get directly as
-# root and through sudo otherwise.
+# root and through sudo otherwise, waiting for another install's lock rather than failing.
 #   bash scripts/setup.sh                 what the build, the tests and the benchmarks need
 #   bash scripts/setup.sh accessibility   that and the desktop stack of
 #                                         scripts/check-accessibility.sh
@@ -28,9 +28,9 @@ done
 
 echo "Installing: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
-  apt=(apt-get)
+  apt=(apt-get -o DPkg::Lock::Timeout=900)
 else
-  apt=(sudo apt-get)
+  apt=(sudo apt-get -o DPkg::Lock::Timeout=900)
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${apt[@]}" update -qq
