@@ -88,6 +88,36 @@ TSoftExtended Zero(bool negative) {
     return TSoftExtended::FromBits(negative ? 0x8000 : 0, 0);
 }
 
+// (-1)^negative * significand * 2^exponent, the significand's top bit set, rounded to a
+// double as the x87 stores it: to nearest even, to a double's denormals, and to infinity.
+double RoundToDouble(bool negative, std::uint64_t significand, int exponent) {
+    const std::uint64_t sign = std::uint64_t{negative} << 63;
+    constexpr std::uint64_t InfinityBits = std::uint64_t{0x7FF} << 52;
+    int biased = exponent + 63 + 1023; // a double's biased exponent for the top bit
+    if (biased > 2046) {
+        return std::bit_cast<double>(sign | InfinityBits);
+    }
+    int drop = 11;
+    if (biased < 1) {
+        drop += 1 - biased; // a double denormal keeps the bits from 2^-1074 up
+        biased = 0;
+        if (drop > 64) {
+            return std::bit_cast<double>(sign); // below half the smallest denormal
+        }
+    }
+    std::uint64_t kept = drop == 64 ? 0 : significand >> drop;
+    const std::uint64_t rest =
+        drop == 64 ? significand : significand & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+    if (rest > half || (rest == half && (kept & 1) != 0)) {
+        ++kept; // a carry out of the 53 bits (a denormal's into bit 52) raises the exponent
+    }
+    // A normal's bit 52 adds the one that (biased - 1) lacks; a denormal's field is 0.
+    const std::uint64_t magnitude =
+        biased == 0 ? kept : kept + (static_cast<std::uint64_t>(biased - 1) << 52);
+    return std::bit_cast<double>(sign | (magnitude >= InfinityBits ? InfinityBits : magnitude));
+}
+
 TUnpacked Unpack(TSoftExtended x) {
     const int biased = x.SignAndExponent() & MaxExponent;
     TUnpacked unpacked{IsNegative(x), 0, x.Significand()};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -74,155 +75,188 @@ public:
     // sum each rounded to 64 bits and the sum then to a double, as the x87 rounds them.
     static double SumOfProductToDouble(double a, double b, double c);
     static double DifferenceOfProductToDouble(double c, double a, double b);
+    // double(TSoftExtended(a) + b), and the pixel's truncation of
+    // TSoftExtended(a) + b + c, as TruncateToInt32 does it: the tick's time and its pixel.
+    static double SumToDouble(double a, double b);
+    static bool TruncateSumToInt32(double a, double b, double c, std::int32_t& truncated);
 
 private:
     __extension__ using TUint128 = unsigned __int128;
 
-    // The fused steps for operands that are not all finite and normal (c may be a zero):
-    // the plain operations, in the x87's order.
+    // A finite non-zero value of the fast paths: (-1)^Negative * Significand * 2^Exponent,
+    // the significand's top bit set. Formed from doubles, such values, their products and
+    // their sums lie far inside the extended exponent range: no extended denormal or
+    // overflow arises on the fast paths.
+    struct TFinite {
+        bool Negative;
+        std::uint64_t Significand;
+        int Exponent;
+    };
+
+    static bool IsNormal(std::uint64_t doubleBits) {
+        return ((doubleBits >> 52) & 0x7FF) - 1 < 0x7FE; // exponent field neither 0 nor 2047
+    }
+    // Rounding to nearest even: 1 to add to the kept bits, given the dropped ones.
+    static std::uint64_t RoundingIncrement(std::uint64_t kept, std::uint64_t rest,
+                                           std::uint64_t half) {
+        return static_cast<std::uint64_t>(rest > half) |
+               (static_cast<std::uint64_t>(rest == half) & kept);
+    }
+    // The fast paths are straight-line code for the common case: every step notes in `rare`
+    // whether it has left it (a zero, denormal, infinite or NaN operand, two operands 2^64
+    // apart, a cancellation of 64 bits, a carry out of 64 bits, a result outside a double's
+    // normals); the caller then takes the plain operations instead, and the rest of the
+    // fast path's result is discarded. Which operand of a sum is the larger flips from step
+    // to step, so nothing on the data branches.
+    static TFinite FastDouble(std::uint64_t bits, bool& rare);
+    static TFinite FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative,
+                               bool& rare);
+    // p + c, p a fast-path value, c a double (a zero too), rounded to 64 bits.
+    static TFinite FastSum(TFinite p, std::uint64_t cBits, bool& rare);
+    static double FastRoundToDouble(TFinite x, bool& rare);
+
+    // The fused steps for operands outside the common case: the plain operations, in the
+    // x87's order.
     static double SlowSumOfProductToDouble(double a, double b, double c);
     static double SlowDifferenceOfProductToDouble(double c, double a, double b);
-    // (-1)^negative * significand * 2^exponent, the significand's top bit set, rounded to a
-    // double as the x87 stores it.
-    static double RoundToDouble(bool negative, std::uint64_t significand, int exponent);
-    // double(sign * |a * b| rounded to 64 bits, + c), for finite normal a and b and a
-    // finite normal or zero c.
-    static double FusedNormal(std::uint64_t aBits, std::uint64_t bBits, std::uint64_t cBits,
-                              bool negative);
 
     std::uint64_t significand_ = 0;
     std::uint16_t signAndExponent_ = 0;
 };
 
-// The fused steps are the software tick's whole arithmetic, so they are inline, with the
-// common case (finite normal operands) in integer arithmetic of its own.
-namespace SoftExtendedDetail {
-// Whether the double's exponent field is neither 0 (zero, denormal) nor 2047 (inf, NaN).
-inline bool IsNormal(std::uint64_t bits) {
-    return ((bits >> 52) & 0x7FF) - 1 < 0x7FE;
-}
-inline bool IsNormalOrZero(std::uint64_t bits) {
-    return IsNormal(bits) || (bits << 1) == 0;
-}
-} // namespace SoftExtendedDetail
+// The fused steps are the software tick's whole arithmetic, so they are inline (always: a
+// call would pass the intermediate values through memory).
 
-inline double TSoftExtended::RoundToDouble(bool negative, std::uint64_t significand,
-                                           int exponent) {
-    const std::uint64_t sign = std::uint64_t{negative} << 63;
-    // The top bit has weight 2^(exponent + 63); a double's biased exponent for it:
-    int biased = exponent + 63 + 1023;
-    constexpr std::uint64_t InfinityBits = std::uint64_t{0x7FF} << 52;
-    if (biased > 2046) {
-        return std::bit_cast<double>(sign | InfinityBits);
-    }
-    int drop = 11;
-    if (biased < 1) {
-        drop += 1 - biased; // a double denormal keeps the bits from 2^-1074 up
-        biased = 0;
-        if (drop > 64) {
-            return std::bit_cast<double>(sign); // below half the smallest denormal
-        }
-    }
-    std::uint64_t kept = drop == 64 ? 0 : significand >> drop;
-    const std::uint64_t rest =
-        drop == 64 ? significand : significand & ((std::uint64_t{1} << drop) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    if (rest > half || (rest == half && (kept & 1) != 0)) {
-        ++kept; // a carry out of the 53 bits (a denormal's into bit 52) raises the exponent
-    }
-    // A normal's bit 52 adds the one that (biased - 1) lacks; a denormal's field is 0.
-    const std::uint64_t magnitude =
-        biased == 0 ? kept : kept + (static_cast<std::uint64_t>(biased - 1) << 52);
-    return std::bit_cast<double>(sign | (magnitude >= InfinityBits ? InfinityBits : magnitude));
+[[gnu::always_inline]] inline TSoftExtended::TFinite TSoftExtended::FastDouble(std::uint64_t bits,
+                                                                               bool& rare) {
+    rare |= !IsNormal(bits);
+    return {(bits >> 63) != 0, (bits << 11) | (std::uint64_t{1} << 63),
+            static_cast<int>((bits >> 52) & 0x7FF) - 1086};
 }
 
-inline double TSoftExtended::FusedNormal(std::uint64_t aBits, std::uint64_t bBits,
-                                         std::uint64_t cBits, bool negative) {
-    constexpr std::uint64_t Fraction = (std::uint64_t{1} << 52) - 1;
-    constexpr std::uint64_t Hidden = std::uint64_t{1} << 52;
-    // The product of two 53-bit significands, exact in 105 or 106 bits, rounded to its top
-    // 64 (to nearest, ties to even): the x87's product. Two doubles' product lies far inside
-    // the extended exponent range, so no denormal or overflow arises in extended precision.
-    const TUint128 exact = TUint128{(aBits & Fraction) | Hidden} * ((bBits & Fraction) | Hidden);
-    const int drop = 41 + static_cast<int>(exact >> 105);
-    auto product = static_cast<std::uint64_t>(exact >> drop);
-    const auto rest = static_cast<std::uint64_t>(exact) & ((std::uint64_t{1} << drop) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    int productExponent =
-        static_cast<int>((aBits >> 52) & 0x7FF) + static_cast<int>((bBits >> 52) & 0x7FF) - 2150 +
-        drop;
-    if (rest > half || (rest == half && (product & 1) != 0)) {
-        if (++product == 0) {
-            product = std::uint64_t{1} << 63;
-            ++productExponent;
-        }
-    }
-    if ((cBits << 1) == 0) {
-        return RoundToDouble(negative, product, productExponent); // p + 0 is p
-    }
-    // The sum, exact, in 128 bits: each operand with its top bit at bit 126 (a bit spare for
-    // the carry), the smaller one shifted right by the distance of the top bits. Bits shifted
-    // out (only when the smaller lies 2^63 below) become a sticky bit 0: the difference then
-    // needs at most one bit of normalisation, so the sticky bit lies far below the rounding
-    // position and decides just what the lost bits would.
-    const bool cNegative = (cBits >> 63) != 0;
-    const TUint128 productBits = TUint128{product} << 63;
-    const TUint128 cSignificandBits = TUint128{(cBits & Fraction) | Hidden} << 74;
-    const int productTop = productExponent + 63;
-    const int cTop = static_cast<int>((cBits >> 52) & 0x7FF) - 1075 + 52;
-    const bool productLarger =
-        productTop > cTop || (productTop == cTop && productBits >= cSignificandBits);
-    TUint128 larger = productLarger ? productBits : cSignificandBits;
-    TUint128 smaller = productLarger ? cSignificandBits : productBits;
-    const int distance = productLarger ? productTop - cTop : cTop - productTop;
-    const bool largerNegative = productLarger ? negative : cNegative;
-    if (distance >= 127) {
-        smaller = 1;
-    } else if (distance > 0) {
-        const bool lost = (smaller & ((TUint128{1} << distance) - 1)) != 0;
-        smaller = (smaller >> distance) | static_cast<TUint128>(lost);
-    }
-    TUint128 sum = negative == cNegative ? larger + smaller : larger - smaller;
-    if (sum == 0) {
-        return 0.0; // an exact zero difference is +0 when rounding to nearest
-    }
+[[gnu::always_inline]] inline TSoftExtended::TFinite
+TSoftExtended::FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative, bool& rare) {
+    const TFinite a = FastDouble(aBits, rare);
+    const TFinite b = FastDouble(bBits, rare);
+    // The significands with their top bits at bit 63: the exact product, in [2^126, 2^128),
+    // is normalised by a shift of 0 or 1 (exact + exact when its top bit is 0) and rounded
+    // to its top 64 bits, the x87's product.
+    const TUint128 exact = TUint128{a.Significand} * b.Significand;
+    const auto top = static_cast<int>(exact >> 127);
+    const TUint128 normalised = exact + (exact & (static_cast<TUint128>(top) - 1));
+    auto product = static_cast<std::uint64_t>(normalised >> 64);
+    product += RoundingIncrement(product, static_cast<std::uint64_t>(normalised),
+                                 std::uint64_t{1} << 63);
+    rare |= product == 0; // the rounding carried out of 64 bits
+    return {negative, product, a.Exponent + b.Exponent + 63 + top};
+}
+
+[[gnu::always_inline]] inline TSoftExtended::TFinite TSoftExtended::FastSum(TFinite p,
+                                                                            std::uint64_t cBits,
+                                                                            bool& rare) {
+    // A zero c adds nothing: its significand 0, its exponent below any other, and p + 0 is p.
+    const bool cZero = (cBits << 1) == 0;
+    bool cRare = false;
+    TFinite c = FastDouble(cBits, cRare);
+    rare |= cRare && !cZero;
+    c.Significand = cZero ? 0 : c.Significand;
+    c.Exponent = cZero ? -0x100000 : c.Exponent;
+    const bool pLarger =
+        p.Exponent > c.Exponent || (p.Exponent == c.Exponent && p.Significand >= c.Significand);
+    const std::uint64_t pMask = 0 - std::uint64_t{pLarger};
+    const std::uint64_t larger = (p.Significand & pMask) | (c.Significand & ~pMask);
+    const std::uint64_t smaller = (c.Significand & pMask) | (p.Significand & ~pMask);
+    const auto exponentMask = static_cast<int>(pMask);
+    const int largerExponent = (p.Exponent & exponentMask) | (c.Exponent & ~exponentMask);
+    const int smallerExponent = (c.Exponent & exponentMask) | (p.Exponent & ~exponentMask);
+    const bool negative = ((static_cast<int>(p.Negative) & exponentMask) |
+                           (static_cast<int>(c.Negative) & ~exponentMask)) != 0;
+    rare |= largerExponent - smallerExponent >= 64 && !cZero;
+    const int distance = (largerExponent - smallerExponent) & 63;
+    // Exact in 128 bits (high and low words): each with its top bit at bit 126 (a bit spare
+    // for the carry), the smaller shifted right by the distance of the top bits, under 64:
+    // it loses none of its bits. A difference is the sum with the smaller negated.
+    const std::uint64_t smallerHigh = (smaller >> 1) >> distance;
+    const std::uint64_t smallerLow =
+        ((smaller << 63) >> distance) | (((smaller >> 1) << 1) << (63 - distance));
+    const TUint128 mask = -static_cast<TUint128>(p.Negative != c.Negative);
+    const TUint128 aligned = ((TUint128{smallerHigh} << 64) | smallerLow) ^ mask;
+    const TUint128 sum = (TUint128{larger} << 63) + aligned - mask;
     const auto high = static_cast<std::uint64_t>(sum >> 64);
-    const int shift = high != 0 ? std::countl_zero(high)
-                                : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
-    sum <<= shift;
-    // Rounded to the x87's 64 bits, then to a double: the two roundings the x87 makes.
-    auto rounded = static_cast<std::uint64_t>(sum >> 64);
     const auto low = static_cast<std::uint64_t>(sum);
-    int sumExponent = (productLarger ? productTop : cTop) - 126 - shift + 64;
-    constexpr std::uint64_t Half = std::uint64_t{1} << 63;
-    if (low > Half || (low == Half && (rounded & 1) != 0)) {
-        if (++rounded == 0) {
-            rounded = Half;
-            ++sumExponent;
-        }
-    }
-    return RoundToDouble(largerNegative, rounded, sumExponent);
+    rare |= high == 0; // a cancellation of 64 bits or more, or to zero
+    const int shift = std::countl_zero(high) & 63;
+    auto rounded = (high << shift) | ((low >> 1) >> (63 - shift));
+    rounded += RoundingIncrement(rounded, low << shift, std::uint64_t{1} << 63);
+    rare |= rounded == 0; // carried out of 64 bits
+    return {negative, rounded, largerExponent + 1 - shift};
 }
 
-inline double TSoftExtended::SumOfProductToDouble(double a, double b, double c) {
-    using namespace SoftExtendedDetail;
+[[gnu::always_inline]] inline double TSoftExtended::FastRoundToDouble(TFinite x, bool& rare) {
+    const int biased = x.Exponent + 63 + 1023; // a double's biased exponent for the top bit
+    rare |= static_cast<unsigned>(biased - 1) >= 2046U;
+    std::uint64_t kept = x.Significand >> 11;
+    kept += RoundingIncrement(kept, x.Significand & 0x7FF, 0x400);
+    // Bit 52 adds the one that (biased - 1) lacks, and a carry out of the 53 bits one more.
+    const std::uint64_t magnitude = kept + (static_cast<std::uint64_t>(biased - 1) << 52);
+    rare |= magnitude >= (std::uint64_t{0x7FF} << 52); // rounded up to infinity
+    return std::bit_cast<double>((std::uint64_t{x.Negative} << 63) | magnitude);
+}
+
+[[gnu::always_inline]] inline double TSoftExtended::SumOfProductToDouble(double a, double b,
+                                                                         double c) {
     const auto aBits = std::bit_cast<std::uint64_t>(a);
     const auto bBits = std::bit_cast<std::uint64_t>(b);
-    const auto cBits = std::bit_cast<std::uint64_t>(c);
-    if (IsNormal(aBits) && IsNormal(bBits) && IsNormalOrZero(cBits)) {
-        return FusedNormal(aBits, bBits, cBits, ((aBits ^ bBits) >> 63) != 0);
-    }
-    return SlowSumOfProductToDouble(a, b, c);
+    bool rare = false;
+    const double result = FastRoundToDouble(
+        FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) != 0, rare),
+                std::bit_cast<std::uint64_t>(c), rare),
+        rare);
+    return rare ? SlowSumOfProductToDouble(a, b, c) : result;
 }
 
-inline double TSoftExtended::DifferenceOfProductToDouble(double c, double a, double b) {
+[[gnu::always_inline]] inline double TSoftExtended::DifferenceOfProductToDouble(double c, double a,
+                                                                                double b) {
     // c - p is c + (-p): negation is exact and rounding to nearest is symmetric.
-    using namespace SoftExtendedDetail;
     const auto aBits = std::bit_cast<std::uint64_t>(a);
     const auto bBits = std::bit_cast<std::uint64_t>(b);
-    const auto cBits = std::bit_cast<std::uint64_t>(c);
-    if (IsNormal(aBits) && IsNormal(bBits) && IsNormalOrZero(cBits)) {
-        return FusedNormal(aBits, bBits, cBits, ((aBits ^ bBits) >> 63) == 0);
+    bool rare = false;
+    const double result = FastRoundToDouble(
+        FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) == 0, rare),
+                std::bit_cast<std::uint64_t>(c), rare),
+        rare);
+    return rare ? SlowDifferenceOfProductToDouble(c, a, b) : result;
+}
+
+[[gnu::always_inline]] inline double TSoftExtended::SumToDouble(double a, double b) {
+    bool rare = false;
+    const double result = FastRoundToDouble(
+        FastSum(FastDouble(std::bit_cast<std::uint64_t>(b), rare), std::bit_cast<std::uint64_t>(a),
+                rare),
+        rare);
+    return rare ? static_cast<double>(TSoftExtended(a) + b) : result;
+}
+
+[[gnu::always_inline]] inline bool TSoftExtended::TruncateSumToInt32(double a, double b, double c,
+                                                                     std::int32_t& truncated) {
+    bool rare = false;
+    const TFinite sum = FastSum(FastSum(FastDouble(std::bit_cast<std::uint64_t>(a), rare),
+                                        std::bit_cast<std::uint64_t>(b), rare),
+                                std::bit_cast<std::uint64_t>(c), rare);
+    // |sum| = Significand * 2^Exponent with the top bit set: 2^63 or more from exponent 0
+    // on, and below 2^-64 (a shift of 64 or more) it truncates to 0.
+    const int shift = std::min(-sum.Exponent, 64);
+    const std::uint64_t magnitude = shift <= 0 ? ~std::uint64_t{0}
+                                    : shift == 64 ? 0
+                                                  : sum.Significand >> shift;
+    if (rare) {
+        return (TSoftExtended(a) + b + c).TruncateToInt32(truncated);
     }
-    return SlowDifferenceOfProductToDouble(c, a, b);
+    if (magnitude > (sum.Negative ? 0x80000000U : 0x7FFFFFFFU)) {
+        return false;
+    }
+    // Through uint32_t: -2^31 has no positive counterpart in int32_t.
+    const auto low = static_cast<std::uint32_t>(magnitude);
+    truncated = static_cast<std::int32_t>(sum.Negative ? 0U - low : low);
+    return true;
 }
