@@ -6,9 +6,9 @@
 // in full); exits 1 on any.
 //   orbilux_soft_extended_check [OPERANDS]   (per operation, 100,000,000 unless given)
 
-#include "core/SoftModelTick.h"
 #include "core/OscillatorModel.h"
 #include "core/SoftExtended.h"
+#include "core/SoftModelTick.h"
 
 #include <bit>
 #include <chrono>
@@ -198,8 +198,8 @@ bool Check(const char* name, std::uint64_t count, std::uint64_t seed,
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-34s %12llu operands  %10llu mismatches  %6.1f s\n", name,
-                static_cast<unsigned long long>(count),
-                static_cast<unsigned long long>(mismatches), seconds);
+                static_cast<unsigned long long>(count), static_cast<unsigned long long>(mismatches),
+                seconds);
     std::fflush(stdout);
     return mismatches == 0;
 }
@@ -235,7 +235,8 @@ std::pair<TSoftExtended, TSoftExtended> ExtendedPair(TRandom& random, bool forPr
         return {a, forProduct ? RandomExtended(random, std::max(0, 2 * 16383 - ExponentOf(a)))
                               : RandomExtended(random, ExponentOf(a))};
     default:
-        return {a, forProduct ? TSoftExtended(RandomDouble(random)) : RandomExtended(random, 16383)};
+        return {a,
+                forProduct ? TSoftExtended(RandomDouble(random)) : RandomExtended(random, 16383)};
     }
 }
 
@@ -248,9 +249,9 @@ struct TFusedOperands {
 TFusedOperands FusedOperands(TRandom& random) {
     const double a = RandomDouble(random);
     const double b = RandomDouble(random);
-    const int productExponent =
-        static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) +
-        static_cast<int>((std::bit_cast<std::uint64_t>(b) >> 52) & 0x7FF) - 1023;
+    const int productExponent = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) +
+                                static_cast<int>((std::bit_cast<std::uint64_t>(b) >> 52) & 0x7FF) -
+                                1023;
     switch (random.Below(4)) {
     case 0:
         return {a, b, RandomDouble(random)};
@@ -258,7 +259,8 @@ TFusedOperands FusedOperands(TRandom& random) {
         // Near minus the product: a cancellation leaving few bits.
         const double p = static_cast<double>(static_cast<Extended>(a) * b);
         const auto bits = std::bit_cast<std::uint64_t>(p) ^ (std::uint64_t{1} << 63);
-        return {a, b, std::bit_cast<double>(bits + static_cast<std::uint64_t>(random.Between(-3, 3)))};
+        return {a, b,
+                std::bit_cast<double>(bits + static_cast<std::uint64_t>(random.Between(-3, 3)))};
     }
     default:
         return {a, b, RandomDouble(random, std::clamp(productExponent, 0, 2046))};
@@ -322,7 +324,10 @@ double HardwareDifferenceOfProduct(double c, double a, double b) {
 
 Extended HardwareSum(Extended a, double b) {
     Extended sum = 0;
-    asm("fldt %[a]\n\tfaddl %[b]\n\tfstpt %[sum]" : [sum] "=m"(sum) : [a] "m"(a), [b] "m"(b) : "st");
+    asm("fldt %[a]\n\tfaddl %[b]\n\tfstpt %[sum]"
+        : [sum] "=m"(sum)
+        : [a] "m"(a), [b] "m"(b)
+        : "st");
     return sum;
 }
 
@@ -338,8 +343,9 @@ Extended HardwareDifference(double a, Extended b) {
 // The fields that differ, with the state before the tick.
 std::string StateDifference(const TOscillatorModel& before, const TOscillatorModel& hard,
                             const TOscillatorModel& soft) {
-    constexpr const char* Names[] = {"X0", "X1", "VX0", "VX1", "Y0", "Y1", "VY0", "VY1", "CX0",
-                                     "CX1", "CV0", "CV1", "A", "B", "Phase", "Angle", "dt", "T"};
+    constexpr const char* Names[] = {"X0",  "X1",  "VX0",   "VX1",   "Y0",  "Y1",
+                                     "VY0", "VY1", "CX0",   "CX1",   "CV0", "CV1",
+                                     "A",   "B",   "Phase", "Angle", "dt",  "T"};
     double b[18], h[18], s[18];
     std::memcpy(b, &before, sizeof b);
     std::memcpy(h, &hard, sizeof h);
@@ -416,26 +422,26 @@ int main(int argc, char** argv) {
         }
         const Extended x = Hardware(a);
         const Extended y = Hardware(b);
-        const int soft = (a == b) | (a != b) << 1 | (a < b) << 2 | (a > b) << 3 | (a <= b) << 4 |
-                         (a >= b) << 5;
-        const int hard = (x == y) | (x != y) << 1 | (x < y) << 2 | (x > y) << 3 | (x <= y) << 4 |
-                         (x >= y) << 5;
+        const int soft =
+            (a == b) | (a != b) << 1 | (a < b) << 2 | (a > b) << 3 | (a <= b) << 4 | (a >= b) << 5;
+        const int hard =
+            (x == y) | (x != y) << 1 | (x < y) << 2 | (x > y) << 3 | (x <= y) << 4 | (x >= y) << 5;
         return soft == hard ? std::string() : Text(a) + " ? " + Text(b);
     });
     same &= Check("truncation to int32", count, 9, [](TRandom& random) {
-        const TSoftExtended a = random.Below(2) == 0 ? RandomExtended(random)
-                                                     : RandomExtended(random, 16383 + 31);
+        const TSoftExtended a =
+            random.Below(2) == 0 ? RandomExtended(random) : RandomExtended(random, 16383 + 31);
         std::int32_t soft = 0;
         const bool softFits = a.TruncateToInt32(soft);
         const Extended t = std::trunc(Hardware(a));
         const bool hardFits = std::isfinite(t) && t >= -2147483648.0L && t <= 2147483647.0L;
-        const bool agree = softFits == hardFits && (!softFits || soft == static_cast<std::int32_t>(t));
+        const bool agree =
+            softFits == hardFits && (!softFits || soft == static_cast<std::int32_t>(t));
         return agree ? std::string() : Text(a);
     });
     same &= Check("double(a * b + c), fused", count, 10, [](TRandom& random) {
         const auto [a, b, c] = FusedOperands(random);
-        return Compare(TSoftExtended::SumOfProductToDouble(a, b, c),
-                       HardwareSumOfProduct(a, b, c),
+        return Compare(TSoftExtended::SumOfProductToDouble(a, b, c), HardwareSumOfProduct(a, b, c),
                        Text(a) + " * " + Text(b) + " + " + Text(c));
     });
     same &= Check("double(c - a * b), fused", count, 11, [](TRandom& random) {

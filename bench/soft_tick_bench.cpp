@@ -3,8 +3,8 @@
 // same start in tight loops, taking turns in stretches of a fifth of a second so that both
 // see the same machine; each figure is the median of the repetitions' ratios.
 
-#include "core/SoftModelTick.h"
 #include "core/Simulation.h"
+#include "core/SoftModelTick.h"
 #include "core/TQZ_ParaLine.h"
 #include "core/TickPlot.h"
 #include "core/TraceGeometry.h"
@@ -68,7 +68,8 @@ struct TSoftSteps {
 template <class TRun>
 class TTightLoop {
 public:
-    explicit TTightLoop(TRun start) : picture_(Trace::Width, Trace::Height), start_(start), run_(start) {}
+    explicit TTightLoop(TRun start)
+        : picture_(Trace::Width, Trace::Height), start_(start), run_(start) {}
 
     double TicksPerSecond(Clock::duration length) {
         const TTraceRaster raster = picture_.Raster();

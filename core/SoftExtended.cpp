@@ -163,8 +163,8 @@ TSoftExtended RoundToExtended(bool negative, int exponent, TUint128 significand)
     if (kept == 0) {
         return Zero(negative);
     }
-    return TSoftExtended::FromBits(
-        static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
+    return TSoftExtended::FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased),
+                                   kept);
 }
 
 // The sum of two finite non-zero values, rounded.
@@ -191,8 +191,8 @@ TSoftExtended AddFinite(TUnpacked a, TUnpacked b) {
         return Zero(false); // an exact zero difference is +0 when rounding to nearest
     }
     const auto high = static_cast<std::uint64_t>(sum >> 64);
-    const int shift = high != 0 ? std::countl_zero(high)
-                                : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
+    const int shift =
+        high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
     return RoundToExtended(a.Negative, a.Exponent - 63 - shift, sum << shift);
 }
 

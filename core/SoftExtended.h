@@ -21,7 +21,8 @@ processors and on wasm32)"
 //
 // The x87's special values: an invalid operation (inf - inf, 0 * inf, a signalling NaN)
 // gives its default NaN, negative with significand 0xC000000000000000; a NaN operand gives
-// itself made quiet; of two NaNs the one with the larger significand wins (the positive one on a tie).
+// itself made quiet; of two NaNs the one with the larger significand wins (the positive one on a
+// tie).
 class TSoftExtended {
 public:
     // +0.
@@ -109,8 +110,7 @@ private:
     // fast path's result is discarded. Which operand of a sum is the larger flips from step
     // to step, so nothing on the data branches.
     static TFinite FastDouble(std::uint64_t bits, bool& rare);
-    static TFinite FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative,
-                               bool& rare);
+    static TFinite FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative, bool& rare);
     // p + c, p a fast-path value, c a double (a zero too), rounded to 64 bits.
     static TFinite FastSum(TFinite p, std::uint64_t cBits, bool& rare);
     static double FastRoundToDouble(TFinite x, bool& rare);
@@ -145,15 +145,14 @@ TSoftExtended::FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negati
     const auto top = static_cast<int>(exact >> 127);
     const TUint128 normalised = exact + (exact & (static_cast<TUint128>(top) - 1));
     auto product = static_cast<std::uint64_t>(normalised >> 64);
-    product += RoundingIncrement(product, static_cast<std::uint64_t>(normalised),
-                                 std::uint64_t{1} << 63);
+    product +=
+        RoundingIncrement(product, static_cast<std::uint64_t>(normalised), std::uint64_t{1} << 63);
     rare |= product == 0; // the rounding carried out of 64 bits
     return {negative, product, a.Exponent + b.Exponent + 63 + top};
 }
 
-[[gnu::always_inline]] inline TSoftExtended::TFinite TSoftExtended::FastSum(TFinite p,
-                                                                            std::uint64_t cBits,
-                                                                            bool& rare) {
+[[gnu::always_inline]] inline TSoftExtended::TFinite
+TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     // A zero c adds nothing: its significand 0, its exponent below any other, and p + 0 is p.
     const bool cZero = (cBits << 1) == 0;
     bool cRare = false;
@@ -208,10 +207,10 @@ TSoftExtended::FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negati
     const auto aBits = std::bit_cast<std::uint64_t>(a);
     const auto bBits = std::bit_cast<std::uint64_t>(b);
     bool rare = false;
-    const double result = FastRoundToDouble(
-        FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) != 0, rare),
-                std::bit_cast<std::uint64_t>(c), rare),
-        rare);
+    const double result =
+        FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) != 0, rare),
+                                  std::bit_cast<std::uint64_t>(c), rare),
+                          rare);
     return rare ? SlowSumOfProductToDouble(a, b, c) : result;
 }
 
@@ -221,19 +220,19 @@ TSoftExtended::FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negati
     const auto aBits = std::bit_cast<std::uint64_t>(a);
     const auto bBits = std::bit_cast<std::uint64_t>(b);
     bool rare = false;
-    const double result = FastRoundToDouble(
-        FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) == 0, rare),
-                std::bit_cast<std::uint64_t>(c), rare),
-        rare);
+    const double result =
+        FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) == 0, rare),
+                                  std::bit_cast<std::uint64_t>(c), rare),
+                          rare);
     return rare ? SlowDifferenceOfProductToDouble(c, a, b) : result;
 }
 
 [[gnu::always_inline]] inline double TSoftExtended::SumToDouble(double a, double b) {
     bool rare = false;
-    const double result = FastRoundToDouble(
-        FastSum(FastDouble(std::bit_cast<std::uint64_t>(b), rare), std::bit_cast<std::uint64_t>(a),
-                rare),
-        rare);
+    const double result =
+        FastRoundToDouble(FastSum(FastDouble(std::bit_cast<std::uint64_t>(b), rare),
+                                  std::bit_cast<std::uint64_t>(a), rare),
+                          rare);
     return rare ? static_cast<double>(TSoftExtended(a) + b) : result;
 }
 
@@ -246,7 +245,7 @@ TSoftExtended::FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negati
     // |sum| = Significand * 2^Exponent with the top bit set: 2^63 or more from exponent 0
     // on, and below 2^-64 (a shift of 64 or more) it truncates to 0.
     const int shift = std::min(-sum.Exponent, 64);
-    const std::uint64_t magnitude = shift <= 0 ? ~std::uint64_t{0}
+    const std::uint64_t magnitude = shift <= 0    ? ~std::uint64_t{0}
                                     : shift == 64 ? 0
                                                   : sum.Significand >> shift;
     if (rare) {

@@ -41,10 +41,10 @@ inline std::optional<TPixel> SoftPixel(const TOscillatorModel& m) {
     TPixel pixel{};
     // The extended sums X[0] + X[1] + 400 and Y[0] + Y[1] + 300, truncated. One test for
     // both, failed only when the motion runs away.
-    if ((static_cast<int>(TSoftExtended::TruncateSumToInt32(m.X[0], m.X[1], Trace::OriginX,
-                                                             pixel.X)) &
-         static_cast<int>(TSoftExtended::TruncateSumToInt32(m.Y[0], m.Y[1], Trace::OriginY,
-                                                             pixel.Y))) == 0) {
+    if ((static_cast<int>(
+             TSoftExtended::TruncateSumToInt32(m.X[0], m.X[1], Trace::OriginX, pixel.X)) &
+         static_cast<int>(
+             TSoftExtended::TruncateSumToInt32(m.Y[0], m.Y[1], Trace::OriginY, pixel.Y))) == 0) {
         return std::nullopt;
     }
     return pixel;

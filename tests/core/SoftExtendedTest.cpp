@@ -42,8 +42,8 @@ Extended Hard(TSoftExtended x) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << std::hex << "soft " << soft.SignAndExponent() << ":" << soft.Significand()
-           << ", x87 " << expected.SignAndExponent() << ":" << expected.Significand();
+           << std::hex << "soft " << soft.SignAndExponent() << ":" << soft.Significand() << ", x87 "
+           << expected.SignAndExponent() << ":" << expected.Significand();
 }
 
 ::testing::AssertionResult SameBits(double soft, double hard) {
@@ -72,7 +72,7 @@ struct TCase {
 const TCase Cases[] = {
     {"a tie, kept even", 1.0L, Epsilon / 2},
     {"a tie, rounded up to even", 1.0L + Epsilon, Epsilon / 2},
-    {"just above a tie", 1.0L, Epsilon / 2 + Epsilon * Epsilon},
+    {"just above a tie", 1.0L, Epsilon / 2 + Epsilon* Epsilon},
     {"a carry into the exponent", 2.0L - Epsilon, Epsilon},
     {"a carry from a tie into the exponent", 2.0L - Epsilon, Epsilon / 2},
     {"a cancellation to the last bit", 1.0L + Epsilon, -1.0L},
@@ -80,12 +80,12 @@ const TCase Cases[] = {
     {"operands 2^64 apart", 1.0L, 0x1p-65L},
     {"operands 2^200 apart", 1.0L, -0x1p-200L},
     {"denormals summed", Denormal, Denormal * 3},
-    {"a denormal result", SmallestNormal, -SmallestNormal * (1 - Epsilon)},
+    {"a denormal result", SmallestNormal, -SmallestNormal*(1 - Epsilon)},
     {"a denormal product", SmallestNormal, 0.75L},
     {"a denormal product's tie", Denormal * 3, 0.5L},
     {"a product underflowing to zero", Denormal, 0.25L},
     {"a product rounded up to the smallest denormal", Denormal, 0.75L},
-    {"a product rounded up to the smallest normal", SmallestNormal * (1 - Epsilon), 1 + Epsilon},
+    {"a product rounded up to the smallest normal", SmallestNormal*(1 - Epsilon), 1 + Epsilon},
     {"overflow", Largest, Largest},
     {"overflow by rounding", Largest, 1 + Epsilon},
     {"x - x", 1.5L, -1.5L},
@@ -183,17 +183,16 @@ INSTANTIATE_TEST_SUITE_P(HardCases, SoftExtendedFusedCase, ::testing::ValuesIn(F
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SoftExtended, ConvertsDoublesAndRoundsToThemAsTheX87) {
-    for (const double d : {0.0, -0.0, 1.0, 0x1p-1074, -0x1.fffffffffffffp-1023, 0x1p-1022,
-                           std::numeric_limits<double>::max(),
-                           std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::signaling_NaN()}) {
+    for (const double d :
+         {0.0, -0.0, 1.0, 0x1p-1074, -0x1.fffffffffffffp-1023, 0x1p-1022,
+          std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::signaling_NaN()}) {
         EXPECT_TRUE(SameBits(TSoftExtended(d), static_cast<Extended>(d))) << d;
     }
     // Ties at 53 bits, a double's denormals and its overflow.
-    for (const Extended x : {1.0L + 0x1p-53L, 1.0L + 0x3p-53L, 0x1p-1075L, 0x3p-1076L,
-                             0x1p-1080L, 0x1.fffffffffffff8p1023L, 0x1p1024L, -Largest,
-                             SmallestNormal, -QuietNaN}) {
+    for (const Extended x :
+         {1.0L + 0x1p-53L, 1.0L + 0x3p-53L, 0x1p-1075L, 0x3p-1076L, 0x1p-1080L,
+          0x1.fffffffffffff8p1023L, 0x1p1024L, -Largest, SmallestNormal, -QuietNaN}) {
         EXPECT_TRUE(SameBits(static_cast<double>(Soft(x)), static_cast<double>(x)));
     }
 }
@@ -204,9 +203,14 @@ TEST(SoftExtended, TruncatesToInt32OrFailsAsThePixelCheck) {
         bool Fits;
         std::int32_t Truncated;
     } const cases[] = {
-        {2147483647.99L, true, 2147483647}, {2147483648.0L, false, 0},
-        {-2147483648.99L, true, -2147483647 - 1}, {-2147483649.0L, false, 0},
-        {-0.99L, true, 0}, {Denormal, true, 0}, {Infinity, false, 0}, {QuietNaN, false, 0},
+        {2147483647.99L, true, 2147483647},
+        {2147483648.0L, false, 0},
+        {-2147483648.99L, true, -2147483647 - 1},
+        {-2147483649.0L, false, 0},
+        {-0.99L, true, 0},
+        {Denormal, true, 0},
+        {Infinity, false, 0},
+        {QuietNaN, false, 0},
         {-7.5L, true, -7},
     };
     for (const auto& c : cases) {
