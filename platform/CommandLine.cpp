@@ -4,7 +4,7 @@
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
 #include "core/Version.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/CommandLine.h"
 
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 #include "tests/support/WindowStartValues.h"
 
 #include <QDir>
