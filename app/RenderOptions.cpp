@@ -6,7 +6,7 @@
 #include "core/Exceptions.h"
 #include "core/NumberConversion.h"
 #include "core/StartValuesText.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 
 #include <algorithm>
 #include <array>

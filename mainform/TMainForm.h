@@ -9,7 +9,7 @@
 #include "core/StartValues.h"
 #include "core/THighResTimer.h"
 #include "core/TQZ_ParaLine.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 #include "platform/TPicture.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "core/StartValuesText.h"
 #include "mainform/TMainForm.h"
 #include "platform/HandlerGuard.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 #include "platform/TImage.h"
 
 #include <QAction>

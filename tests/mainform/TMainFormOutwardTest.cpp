@@ -3,7 +3,7 @@
 #include "mainform/TMainForm.h"
 #include "mainform/TPictureActions.h"
 #include "platform/ErrorBox.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 #include "tests/support/TErrorBoxRecorder.h"
