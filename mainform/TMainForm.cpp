@@ -58,7 +58,9 @@ TMainForm::TMainForm(const TPerformanceCounter& counter, TFormatSettings setting
     ValueBoxes = std::make_unique<TValueBoxWriter>(
         *this, TRunningValueBoxes{{dX1, dX2, dY1, dY2, dVX1, dVX2, dVY1, dVY2, dT}, ddT},
         *ShowValues, TraceRun);
-    PictureActions = std::make_unique<TPictureActions>(*this);
+    PictureActions = std::make_unique<TPictureActions>(
+        *this, *Image1, *ScrollBox1,
+        TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
     setAcceptDrops(true);
 }
 
