@@ -5,6 +5,7 @@
 #include "core/NumberConversion.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
+#include "tests/mainform/MainFormOutward.h"
 #include "tests/support/TErrorBoxRecorder.h"
 #include "tests/support/TFakeCounter.h"
 
@@ -29,13 +30,6 @@
 #include <vector>
 
 namespace {
-
-// One event of the 50 ms timer, without waiting for it, and the painting it asks for, in
-// which the value boxes take the ticks' values.
-void Refresh(TMainForm& form) {
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout"));
-    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
-}
 
 class MainForm : public ::testing::Test {
 protected:
