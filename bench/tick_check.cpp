@@ -4,12 +4,12 @@
 // at the end. Exits 1 at the first difference.
 
 #include "bench/ReferenceTicks.h"
+#include "core/BitCast.h"
 #include "core/Simulation.h"
 #include "core/StartValues.h"
 #include "core/TraceGeometry.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -70,7 +70,7 @@ std::vector<TCase> Cases() {
 }
 
 bool SameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return BitCast<std::uint64_t>(a) == BitCast<std::uint64_t>(b);
 }
 
 // Every field to the bit, zeros' signs and NaNs' payloads included.

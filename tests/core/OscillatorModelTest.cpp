@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/OscillatorModel.h"
 
+#include "core/BitCast.h"
 #include "core/StartValues.h"
 #include "tests/support/WindowSimulation.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -24,7 +24,7 @@ using Oscillator::Sign;
 constexpr bool ExtendedIsWider = std::numeric_limits<long double>::digits > 53;
 
 std::uint64_t Bits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return BitCast<std::uint64_t>(value);
 }
 
 struct TBody {
