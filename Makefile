@@ -5,6 +5,9 @@
 #   make bench  builds the optimised benchmarks and prints their tables
 #   make lint   clang-format in check mode and clang-tidy over the dev build
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
+#   make test-release   the optimised tick against its oracle, and the model's, simulation's
+#               and pictures' tests, all optimised
+#   make test-portable  the whole suite on the portable tick, which every processor but x86-64 takes
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 #   make install  builds the optimised programs and installs them under PREFIX (/usr/local),
 #               below DESTDIR when given
@@ -16,8 +19,8 @@
 #   make check-windows  (root, not in CI) the core cross-built with MinGW-w64, its tests
 #               under wine, its trace states against the native ones
 
-.PHONY: run test test-sanitize lint bench setup clean fuzz fuzz-smoke install deb check-fresh \
-	check-arm64 check-windows
+.PHONY: run test test-sanitize test-release test-portable lint bench setup clean fuzz fuzz-smoke \
+	install deb check-fresh check-arm64 check-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -34,6 +37,16 @@ test: setup
 
 lint: setup
 	bash scripts/lint.sh
+
+test-release: setup
+	cmake --preset release
+	cmake --build --preset release-check
+	ctest --preset release-check
+
+test-portable: setup
+	cmake --preset portable
+	cmake --build --preset portable
+	ctest --preset portable
 
 test-sanitize: setup
 	cmake --preset sanitize

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The fast tick against the straightforward one over long runs: the same outcome, the same
-// pixel fields and the same bits of the whole model after every tick, and the same picture
-// at the end. Exits 1 at the first difference.
+// The core's tick (the x87 one or the portable one, whichever the build has) against the
+// straightforward one over long runs: the same outcome, the same pixel fields and the same
+// bits of the whole model after every tick, and the same picture at the end. Exits 1 at the
+// first difference.
 
 #include "bench/ReferenceTicks.h"
 #include "bench/TraceCases.h"
@@ -76,8 +77,9 @@ std::string Compare(const TTraceCase& c, std::uint64_t& ticks) {
 } // namespace
 
 int main() {
-    std::printf("The fast tick against the straightforward one: states after every tick, "
-                "pictures at the end\n\n");
+    std::printf("The %s tick against the straightforward one: states after every tick, "
+                "pictures at the end\n\n",
+                ORBILUX_X87_TICK ? "x87" : "portable");
     bool allSame = true;
     for (const TTraceCase& c : TraceCases()) {
         std::uint64_t ticks = 0;
