@@ -14,8 +14,13 @@
 #   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
 #   make check-fresh  (root, slow, not in CI) make test, make run and the package on a
 #               brand-new Debian 12 made by debootstrap
+#   make check-arm64    (root, not in CI) the whole project cross-built for arm64, its tests
+#               under qemu, its renderer's pictures and summaries against the native ones
+#   make check-windows  (root, not in CI) the core cross-built with MinGW-w64, its tests
+#               under wine, its trace states against the native ones
 
-.PHONY: run test test-sanitize test-release test-portable lint bench setup clean fuzz fuzz-smoke install deb check-fresh
+.PHONY: run test test-sanitize test-release test-portable lint bench setup clean fuzz fuzz-smoke \
+	install deb check-fresh check-arm64 check-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -70,6 +75,12 @@ deb: setup
 
 check-fresh:
 	bash scripts/check-fresh-machine.sh
+
+check-arm64:
+	bash scripts/check-arm64.sh
+
+check-windows:
+	bash scripts/check-windows.sh
 
 # make fuzz runs each libFuzzer target for FUZZ_SECONDS; CI runs fuzz-smoke.
 FUZZ_SECONDS ?= 60
