@@ -4,7 +4,7 @@
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
 #include "platform/HandlerGuard.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 #include "platform/TImage.h"
 #include "platform/TPicture.h"
 

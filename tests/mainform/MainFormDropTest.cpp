@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 #include "tests/mainform/MainFormOutward.h"
 
 #include <QDragEnterEvent>
