@@ -3,9 +3,9 @@
 
 #include "core/FormatSettings.h"
 #include "core/PerformanceCounter.h"
-#include "core/PictureRecipe.h"
 #include "core/StartValues.h"
 #include "core/TraceRun.h"
+#include "platform/RecipeImage.h"
 #include "platform/TPicture.h"
 
 #include <QWidget>
