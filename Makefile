@@ -11,7 +11,8 @@
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 #   make install  builds the optimised programs and installs them under PREFIX (/usr/local),
 #               below DESTDIR when given
-#   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
+#   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb;
+#               make deb ARCH=arm64 cross-builds them into build/arm64/orbilux_*_arm64.deb
 #   make check-fresh  (root, slow, not in CI) make test, make run and the package on a
 #               brand-new Debian 12 made by debootstrap
 #   make check-arm64    (root, not in CI) the whole project cross-built for arm64, its tests
@@ -70,10 +71,21 @@ install: setup
 	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cmake --install build/release --prefix $(PREFIX)
 
+# make deb ARCH=arm64 builds the arm64 package by the cross build, into build/arm64/.
+ARCH ?= $(shell dpkg --print-architecture)
+
 deb: setup
+ifeq ($(ARCH),arm64)
+	bash scripts/setup.sh arm64
+	cmake -S . -B build/arm64 -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DORBILUX_WERROR=ON
+	cmake --build build/arm64 --target orbilux orbilux-render orbilux_documents
+	cd build/arm64 && cpack -G DEB
+else
 	cmake --preset release
 	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cd build/release && cpack -G DEB
+endif
 
 check-fresh:
 	bash scripts/check-fresh-machine.sh
