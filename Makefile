@@ -11,18 +11,25 @@
 #   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
 #   make check-fresh  (root, slow, not in CI) make test, make run and the package on a
 #               brand-new Debian 12 made by debootstrap
+#   make web    builds the web page into build/web, a folder of static files
+#   make web-serve  builds it and serves it on 127.0.0.1 (WEB_PORT, 8000), printing the address
+#   make bench-web  builds it and prints the page's speed in headless Chromium
 
-.PHONY: run test test-sanitize lint bench setup clean fuzz fuzz-smoke install deb check-fresh
+.PHONY: run test test-sanitize lint bench setup setup-web clean fuzz fuzz-smoke install deb check-fresh \
+	web web-serve bench-web
 
 setup:
 	@bash scripts/setup.sh
+
+setup-web:
+	@bash scripts/setup.sh web
 
 run: setup
 	cmake --preset release
 	cmake --build --preset release --target orbilux orbilux-render
 	./build/release/app/orbilux
 
-test: setup
+test: setup-web web
 	cmake --preset dev
 	cmake --build --preset dev
 	ctest --preset dev
@@ -35,13 +42,14 @@ test-sanitize: setup
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-bench: setup
+bench: setup-web web
 	cmake --preset release
 	cmake --build --preset release --target orbilux_tick_check orbilux_microbench orbilux_window_bench orbilux_render_bench
 	./build/release/bench/orbilux_tick_check
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
+	node web/tests/bench.mjs build/web
 
 PREFIX ?= /usr/local
 
@@ -54,6 +62,20 @@ deb: setup
 	cmake --preset release
 	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cd build/release && cpack -G DEB
+
+# Debian's emscripten finds its Node.js modules there whatever Node.js runs it.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8000
+
+web: setup-web
+	$(WEB_ENV) emcmake cmake -S web -B build/emscripten -G Ninja -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web >/dev/null
+	$(WEB_ENV) cmake --build build/emscripten
+
+web-serve: web
+	node web/serve.mjs build/web $(WEB_PORT)
+
+bench-web: web
+	node web/tests/bench.mjs build/web
 
 check-fresh:
 	bash scripts/check-fresh-machine.sh

@@ -6,6 +6,9 @@
 #   bash scripts/setup.sh                 what the build, the tests and the benchmarks need
 #   bash scripts/setup.sh accessibility   that and the desktop stack of
 #                                         scripts/check-accessibility.sh
+#   bash scripts/setup.sh web             that and what the web page's build and its browser
+#                                         tests need: emscripten, chromium, node and npm, and
+#                                         the tests' npm packages from web/package-lock.json
 set -euo pipefail
 
 packages=(
@@ -18,13 +21,29 @@ packages=(
 if [[ "${1:-}" == accessibility ]]; then
   packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool)
 fi
+if [[ "${1:-}" == web ]]; then
+  packages+=(emscripten chromium nodejs)
+  # A Node.js from elsewhere may bring its own npm, which Debian's would conflict with.
+  command -v npm >/dev/null || packages+=(npm)
+fi
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+web_packages() {
+  # The browser tests' packages, exactly as locked; again only when the lock file changed.
+  [[ "${1:-}" == web ]] || return 0
+  local stamp="$here/web/node_modules/.package-lock.json"
+  [[ -f "$stamp" && ! "$here/web/package-lock.json" -nt "$stamp" ]] && return 0
+  (cd "$here/web" && npm ci --no-audit --no-fund --loglevel=error)
+}
 
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  web_packages "${1:-}"
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
@@ -35,3 +54,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${apt[@]}" update -qq
 "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+web_packages "${1:-}"
