@@ -27,6 +27,7 @@
   let starting = false; // Run sent, the worker's answer not yet in
   let recipeValues = ""; // the values of the latest run that started
   let shownTicks = 0; // the ticks of the picture on the canvas
+  let recipeTicks = 0; // those up to its last change, which make it again
   let shownRecipe = []; // its recipe's text chunks: key, text, key...
   let hasPicture = false;
   let pendingFrame = null;
@@ -47,8 +48,10 @@
   }
 
   function Draw(frame) {
+    window.OrbiluxPage.frames.push({ ticks: frame.ticks, at: frame.at, drawn: performance.now() });
     Context.putImageData(new ImageData(new Uint8ClampedArray(frame.picture), 800, 600), 0, 0);
     shownTicks = frame.ticks;
+    recipeTicks = frame.recipeTicks;
     shownRecipe = frame.recipe;
     if (!hasPicture) {
       hasPicture = true;
@@ -104,7 +107,14 @@
     if (ErrorBox.open || errors.length === 0) {
       return;
     }
-    $("ErrorBoxText").textContent = errors[0].message;
+    // The box whose text did not convert has the focus, its text selected, when the error
+    // box gives the focus back.
+    const { message, box } = errors[0];
+    if (box) {
+      box.focus();
+      box.select();
+    }
+    $("ErrorBoxText").textContent = message;
     ErrorBox.showModal();
     $("ErrorBoxOK").focus();
   }
@@ -115,12 +125,7 @@
   }
 
   ErrorBox.addEventListener("close", () => {
-    const { box } = errors.shift();
-    // The box whose text did not convert takes the focus with its text selected.
-    if (box) {
-      box.focus();
-      box.select();
-    }
+    errors.shift();
     ShowNextError();
   });
 
@@ -229,7 +234,7 @@
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 60000);
     },
-    CopyValues: () => CopyText(`orbilux-render --ticks ${shownTicks} --png orbilux.png ${recipeValues}`),
+    CopyValues: () => CopyText(`orbilux-render --ticks ${recipeTicks} --png orbilux.png ${recipeValues}`),
     CopyLink: () => CopyText(LinkToValues()),
     OpenPicture: () => $("PictureFile").click(),
   };
@@ -347,7 +352,9 @@
     ready,
     separator: Separator,
     firstPicture: null,
+    frames: [], // each picture drawn: its ticks, when the worker sent it and when drawn
     shownTicks: () => shownTicks,
+    recipeTicks: () => recipeTicks,
     StopAfter(ticks) {
       tickLimit = ticks;
       return new Promise((resolve) => (resolveStopped = resolve));

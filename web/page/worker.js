@@ -52,8 +52,9 @@ function Frame(type, message = "") {
   const due = Due(Strings(type === "frame" ? run.Refresh() : run.TakeTexts()));
   const picture = Picture();
   const ticks = run.Ticks();
-  const recipe = Strings(run.RecipeTexts(ticks));
-  postMessage({ type, picture, ticks, recipe, message, ...due }, [picture]);
+  const recipe = Strings(run.RecipeTexts());
+  const at = performance.now(); // for the bench: the run's own pace
+  postMessage({ type, picture, ticks, at, recipeTicks: run.RecipeTicks(), recipe, message, ...due }, [picture]);
 }
 
 // The end of a run, with the error that ended it, if any.

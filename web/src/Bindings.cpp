@@ -24,6 +24,7 @@ EMSCRIPTEN_BINDINGS(Orbilux) {
         .function("Ticks", &TWebRun::Ticks)
         .function("RecipeValues", &TWebRun::RecipeValues)
         .function("RecipeTexts", &TWebRun::RecipeTexts)
+        .function("RecipeTicks", &TWebRun::RecipeTicks)
         .function("BoxTexts", &TWebRun::BoxTexts)
         .function("PictureBoxTexts", &TWebRun::PictureBoxTexts);
     emscripten::function(

@@ -108,10 +108,9 @@ std::string TWebRun::RecipeValues() const {
     return StartValuesText(run_.Values());
 }
 
-std::vector<std::string> TWebRun::RecipeTexts(double ticks) const {
+std::vector<std::string> TWebRun::RecipeTexts() {
     std::vector<std::string> texts;
-    for (auto& [key, text] :
-         ::RecipeTexts({run_.Values(), static_cast<std::uint64_t>(ticks), {}})) {
+    for (auto& [key, text] : ::RecipeTexts({run_.Values(), run_.PictureTicks(), {}})) {
         texts.push_back(std::move(key));
         texts.push_back(std::move(text));
     }

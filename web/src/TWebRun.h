@@ -42,8 +42,10 @@ public:
     double Ticks() const { return static_cast<double>(run_.Ticks()); }
     // The values of the latest run that started, as the renderer's command line takes them.
     std::string RecipeValues() const;
-    // The recipe of the picture after `ticks` ticks as its PNG carries it: key, text, key...
-    std::vector<std::string> RecipeTexts(double ticks) const;
+    // The recipe of the picture as it stands, as its PNG carries it: key, text, key...; its
+    // ticks are those up to the picture's last change.
+    std::vector<std::string> RecipeTexts();
+    double RecipeTicks() { return static_cast<double>(run_.PictureTicks()); }
 
     // The boxes' texts, in this separator, for start values as a recipe or a link carries
     // them; on an error, one text: the error box's.

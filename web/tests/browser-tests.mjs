@@ -87,12 +87,13 @@ const BadInputs = [
   { box: "CV2", text: "", message: "'' is not a valid floating point value." },
   { box: "B2", text: "1e400", message: "Floating point overflow." },
   { box: "A1", text: "1,5", message: "'1,5' is not a valid floating point value." },
-  { box: "Phase1", text: "1e18", message: "Phase1 is too large: an angle must lie within \u00B15.16e17 degrees." },
+  // An angle that reads but is too large is no box's text failing: the focus stays.
+  { box: "Phase1", text: "1e18", message: "Phase1 is too large: an angle must lie within \u00B15.16e17 degrees.", focus: "A1" },
   {
     box: "A1",
-    text: "3e9",
+    text: "1e10",
     message: "The start values put the trace beyond the range of its pixel coordinates; the run was not started.",
-    focus: "A1", // where it was: no box is to blame
+    focus: "A1",
   },
 ];
 
@@ -110,7 +111,8 @@ const Tests = {
       const dialog = await ErrorBox(page);
       table.push(`${run.what}: ${end.ticks} ticks, ${difference.count} pixels differ`);
       Check(difference.count === 0, `${run.what}: ${difference.count} pixels differ, the first at ${difference.first}`);
-      Equal(end.ticks, native.summary.ticks, `${run.what}: the ticks`);
+      // The renderer counts the tick that ran away, the run the ticks that moved.
+      Equal(end.ticks, native.summary.ticks - (run.runaway ? 1 : 0), `${run.what}: the ticks`);
       if (run.runaway) {
         Check(native.summary.ran_away, `${run.what}: the renderer ran away too`);
         Equal(dialog.text, "The motion has run away: the trace left the range of its pixel coordinates, and the run was stopped.", run.what);
@@ -168,16 +170,19 @@ const Tests = {
     }
     await page.focus("#CV2");
     await page.keyboard.press("Tab");
-    await page.evaluate(() => window.OrbiluxPage.StopAfter(0));
+    await page.evaluate(() => {
+      window.OrbiluxPage.StopAfter(0); // no limit: the run goes on until Stop
+    });
     await page.keyboard.press("Space"); // Run
     await page.waitForFunction(() => !document.getElementById("Button2").disabled);
     await page.focus("#CV2");
     Equal(await tabs(2), ["Button2", "dX1"], "Tab, running");
+    await page.waitForFunction(() => window.OrbiluxPage.shownTicks() > 0); // a picture drawn
     await page.focus("#Button2");
     await page.keyboard.press("Space"); // Stop
     Equal(await focused(), "Button1", "the focus after Stop");
     await page.waitForFunction(() => document.getElementById("Button2").disabled);
-    const ticks = await page.evaluate(() => window.OrbiluxPage.shownTicks());
+    const ticks = await page.evaluate(() => window.OrbiluxPage.recipeTicks());
     Check(ticks > 0, "the run made ticks");
 
     await page.focus("#ddT");
@@ -266,7 +271,19 @@ const Tests = {
     const session = await page.createCDPSession();
     await session.send("Accessibility.enable");
     const { nodes } = await session.send("Accessibility.getFullAXTree");
-    const described = nodes
+    // In the tree's order, depth first from its root.
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const inOrder = [];
+    const visit = (node) => {
+      inOrder.push(node);
+      for (const child of node.childIds ?? []) {
+        if (byId.has(child)) {
+          visit(byId.get(child));
+        }
+      }
+    };
+    visit(nodes.find((node) => !node.parentId));
+    const described = inOrder
       .filter((node) => !node.ignored && ["textbox", "button", "checkbox", "group", "image", "img", "region"].includes(node.role?.value))
       .map((node) => ({
         role: node.role.value,
@@ -318,7 +335,9 @@ const Tests = {
         disabled: false,
       },
     ];
-    Equal(described.map((node) => ({ ...node, role: node.role === "img" ? "image" : node.role })), expected, "the tree's controls in order");
+    const found = described.map((node) => ({ ...node, role: node.role === "img" ? "image" : node.role }));
+    expected.forEach((control, i) => Equal(found[i], control, `the tree's control ${i + 1}`));
+    Equal(found.length, expected.length, "the tree's controls");
   },
 
   async "a German browser takes 16,05 and writes its values with commas"(_, address) {
