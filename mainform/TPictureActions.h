@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/PictureRecipe.h"
-
 #include <QObject>
 
 #include <functional>
@@ -13,6 +11,8 @@ class QScrollArea;
 class QWidget;
 class TImage;
 class TPicture;
+// Only named here: moc cannot parse the <numbers> the core's headers include.
+struct TPictureRecipe;
 
 // Where the actions take the picture from: the trace picture (none once the window has
 // released it) and the recipe that makes it again.

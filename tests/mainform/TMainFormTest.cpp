@@ -5,6 +5,8 @@
 #include "core/NumberConversion.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
+#include "tests/support/ProcessEventsUntil.h"
+#include "tests/mainform/MainFormOutward.h"
 #include "tests/support/TErrorBoxRecorder.h"
 #include "tests/support/TFakeCounter.h"
 
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -29,13 +32,6 @@
 #include <vector>
 
 namespace {
-
-// One event of the 50 ms timer, without waiting for it, and the painting it asks for, in
-// which the value boxes take the ticks' values.
-void Refresh(TMainForm& form) {
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout"));
-    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
-}
 
 class MainForm : public ::testing::Test {
 protected:
@@ -69,7 +65,7 @@ protected:
     void Refresh() { ::Refresh(Form()); }
     // The whole window painted now, as the display paints it.
     void Paint() {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+        ASSERT_TRUE(ProcessEventsUntil([this] { return Form().windowHandle()->isExposed(); }));
         Form().repaint();
     }
     void Ticks(int count) {
@@ -422,7 +418,7 @@ TEST_F(MainForm, ARunawayLeavesTheValuesOfTheLastTickThatMoved) {
     std::size_t runs = 0;
     Form().show();
     Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    ASSERT_TRUE(ProcessEventsUntil([this] { return Form().isActiveWindow(); }));
     for (const int refreshEvery : {0, 97}) {
         ClickRun();
         Form().Button2->setFocus(); // as after a click on Run: the focus moves on to Stop
