@@ -19,19 +19,25 @@
 #               under qemu, its renderer's pictures and summaries against the native ones
 #   make check-windows  (root, not in CI) the core cross-built with MinGW-w64, its tests
 #               under wine, its trace states against the native ones
+#   make web    builds the web page into build/web, a folder of static files
+#   make web-serve  builds it and serves it on 127.0.0.1 (WEB_PORT, 8000), printing the address
+#   make bench-web  builds it and prints the page's speed in headless Chromium
 
 .PHONY: run test test-sanitize test-release test-portable lint bench setup clean fuzz fuzz-smoke \
-	install deb check-fresh check-arm64 check-windows
+	install deb check-fresh check-arm64 check-windows setup-web web web-serve bench-web
 
 setup:
 	@bash scripts/setup.sh
+
+setup-web:
+	@bash scripts/setup.sh web
 
 run: setup
 	cmake --preset release
 	cmake --build --preset release --target orbilux orbilux-render
 	./build/release/app/orbilux
 
-test: setup
+test: setup-web web
 	cmake --preset dev
 	cmake --build --preset dev
 	ctest --preset dev
@@ -54,7 +60,7 @@ test-sanitize: setup
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-bench: setup
+bench: setup-web web
 	cmake --preset release
 	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_microbench orbilux_window_bench orbilux_render_bench
 	./build/release/bench/orbilux_tick_check
@@ -63,6 +69,7 @@ bench: setup
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
+	node web/tests/bench.mjs build/web
 
 PREFIX ?= /usr/local
 
@@ -86,6 +93,20 @@ else
 	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cd build/release && cpack -G DEB
 endif
+
+# Debian's emscripten finds its Node.js modules there whatever Node.js runs it.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8000
+
+web: setup-web
+	$(WEB_ENV) emcmake cmake -S web -B build/emscripten -G Ninja -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web >/dev/null
+	$(WEB_ENV) cmake --build build/emscripten
+
+web-serve: web
+	node web/serve.mjs build/web $(WEB_PORT)
+
+bench-web: web
+	node web/tests/bench.mjs build/web
 
 check-fresh:
 	bash scripts/check-fresh-machine.sh
