@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
-#include "app/PictureFile.h"
+#include "app/OutputFile.h"
 #include "app/ProgressLine.h"
 #include "app/ProgressPacer.h"
 #include "app/RenderErrors.h"
-#include "app/RenderHelp.h"
 #include "app/RenderOptions.h"
 #include "app/RenderRun.h"
 #include "app/RenderSummary.h"
+#include "app/RenderUsage.h"
 #include "app/TracePictures.h"
 #include "core/Exceptions.h"
 #include "core/PerformanceCounter.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/OscillatorModel.h"
 
+#include "core/BitCast.h"
 #include "core/StartValues.h"
 #include "tests/support/WindowSimulation.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +22,7 @@ using Oscillator::Rotate;
 using Oscillator::Sign;
 
 std::uint64_t Bits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return BitCast<std::uint64_t>(value);
 }
 
 // The rounding mode of the floating-point environment, set for the guard's life and put
