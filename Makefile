@@ -11,7 +11,8 @@
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 #   make install  builds the optimised programs and installs them under PREFIX (/usr/local),
 #               below DESTDIR when given
-#   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
+#   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb;
+#               make deb ARCH=arm64 cross-builds them into build/arm64/orbilux_*_arm64.deb
 #   make check-fresh  (root, slow, not in CI) make test, make run and the package on a
 #               brand-new Debian 12 made by debootstrap
 #   make check-arm64    (root, not in CI) the whole project cross-built for arm64, its tests
@@ -61,8 +62,10 @@ test-sanitize: setup
 
 bench: setup-web web
 	cmake --preset release
-	cmake --build --preset release --target orbilux_tick_check orbilux_microbench orbilux_window_bench orbilux_render_bench
+	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_microbench orbilux_window_bench orbilux_render_bench
 	./build/release/bench/orbilux_tick_check
+	./build/release/bench/orbilux_soft_extended_check
+	./build/release/bench/orbilux_soft_tick_bench
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
@@ -75,10 +78,21 @@ install: setup
 	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cmake --install build/release --prefix $(PREFIX)
 
+# make deb ARCH=arm64 builds the arm64 package by the cross build, into build/arm64/.
+ARCH ?= $(shell dpkg --print-architecture)
+
 deb: setup
+ifeq ($(ARCH),arm64)
+	bash scripts/setup.sh arm64
+	cmake -S . -B build/arm64 -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DORBILUX_WERROR=ON
+	cmake --build build/arm64 --target orbilux orbilux-render orbilux_documents
+	cd build/arm64 && cpack -G DEB
+else
 	cmake --preset release
 	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cd build/release && cpack -G DEB
+endif
 
 # Debian's emscripten finds its Node.js modules there whatever Node.js runs it.
 WEB_ENV = NODE_PATH=/usr/share/nodejs

@@ -10,6 +10,7 @@
 #include "mainform/TPictureActions.h"
 #include "mainform/TValueBoxWriter.h"
 #include "platform/HandlerGuard.h"
+#include "platform/RecipeImage.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 

@@ -40,7 +40,7 @@ arm64)
   foreign_architecture=arm64
   packages+=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
     libc6:arm64 libstdc++6:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-svg-dev:arm64
-    libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
+    libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64)
   ;;
 windows)
   # googletest's sources (a dependency of libgtest-dev) are built for Windows by the check.
@@ -53,10 +53,15 @@ web)
   ;;
 esac
 
+# A name without an architecture is the machine's own package (or one for all); with a
+# foreign architecture added, dpkg also lists that architecture's under the bare name.
+native_architecture=$(dpkg --print-architecture)
 missing=()
 for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  architecture=$native_architecture
+  [[ $package == *:* ]] && architecture=${package#*:}
+  dpkg-query -W -f='${Architecture} ${Status}\n' "$package" 2>/dev/null |
+    grep -Eqx "($architecture|all) install ok installed" || missing+=("$package")
 done
 if [[ ${#missing[@]} -eq 0 ]]; then
   web_packages "${1:-}"
