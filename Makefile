@@ -99,7 +99,9 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8000
 
 web: setup-web
-	$(WEB_ENV) emcmake cmake -S web -B build/emscripten -G Ninja -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web >/dev/null
+	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DORBILUX_WERROR=ON -DORBILUX_BUILD_GUI=OFF -DORBILUX_BUILD_TESTS=OFF -DORBILUX_BUILD_BENCH=OFF \
+	  -DORBILUX_BUILD_WEB=ON -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
 
 web-serve: web
