@@ -5,8 +5,8 @@
 #include "core/NumberConversion.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
-#include "tests/support/ProcessEventsUntil.h"
 #include "tests/mainform/MainFormOutward.h"
+#include "tests/support/ProcessEventsUntil.h"
 #include "tests/support/TErrorBoxRecorder.h"
 #include "tests/support/TFakeCounter.h"
 
