@@ -11,7 +11,7 @@
 #include "app/TracePictures.h"
 #include "core/Exceptions.h"
 #include "core/RunMessages.h"
-#include "core/StartValuesText.h"
+#include "core/PictureRecipe.h"
 #include "core/Version.h"
 
 #include <cstdio>
@@ -78,10 +78,7 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
         WritePicture(*png, pictures.Picture(), PictureFormatFor(options.PngFile), recipe);
     }
     if (svg) {
-        pictures.WriteSvg(*svg, "Orbilux " + std::string(ProgramVersion) + "; values " +
-                                    StartValuesText(recipe.Values) + "; ticks " +
-                                    std::to_string(recipe.Ticks) +
-                                    (recipe.Options.empty() ? "" : "; " + recipe.Options));
+        pictures.WriteSvg(*svg, RecipeDescription(recipe));
     }
     // A picture on standard output leaves the summary to standard error.
     std::ostream& summaryOut = options.PngFile == "-" || options.SvgFile == "-" ? err : out;

@@ -5,8 +5,8 @@
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/NumberConversion.h"
+#include "core/RecipeFile.h"
 #include "core/StartValuesText.h"
-#include "platform/RecipeImage.h"
 
 #include <algorithm>
 #include <array>
@@ -157,7 +157,7 @@ TStartValues ConvertStartValues(const std::vector<std::string_view>& texts) {
 
 void ReadValuesFrom(TRenderOptions& options) {
     try {
-        const TPictureRecipe recipe = ReadRecipeFile(QString::fromStdString(options.ValuesFrom));
+        const TPictureRecipe recipe = ReadRecipeFile(options.ValuesFrom);
         options.StartValues = recipe.Values;
         options.Ticks = options.Ticks.value_or(recipe.Ticks);
     } catch (const Exception& error) {

@@ -2,11 +2,12 @@
 #include "app/WindowCommandLine.h"
 
 #include "core/Exceptions.h"
+#include "core/RecipeFile.h"
 #include "core/StartValuesText.h"
 #include "core/Version.h"
-#include "platform/RecipeImage.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
 #include <iostream>
@@ -86,7 +87,7 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
         if (values.size() == StartValueCount) {
             result.StartValues = ReadValues(values);
         } else if (values.size() == 1) {
-            result.StartValues = ReadRecipeFile(values[0]).Values;
+            result.StartValues = ReadRecipeFile(QFile::encodeName(values[0]).toStdString()).Values;
         } else if (!values.isEmpty()) {
             throw Exception("expected the twelve start values or one picture, got " +
                             std::to_string(values.size()) + " arguments");

@@ -20,6 +20,38 @@ std::vector<std::pair<std::string, std::string>> RecipeTexts(const TPictureRecip
     return texts;
 }
 
+std::string RecipeDescription(const TPictureRecipe& recipe) {
+    return "Orbilux " + std::string(ProgramVersion) + "; values " + StartValuesText(recipe.Values) +
+           "; ticks " + std::to_string(recipe.Ticks) +
+           (recipe.Options.empty() ? "" : "; " + recipe.Options);
+}
+
+std::vector<std::pair<std::string, std::string>> DescriptionTexts(std::string_view description) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (!description.starts_with("Orbilux ")) {
+        return texts;
+    }
+    std::string options;
+    std::size_t start = description.find("; ");
+    while (start != std::string_view::npos) {
+        start += 2;
+        const std::size_t end = description.find("; ", start);
+        const std::string_view part = description.substr(start, end - start);
+        if (part.starts_with("values ")) {
+            texts.emplace_back(RecipeKey::Values, part.substr(7));
+        } else if (part.starts_with("ticks ")) {
+            texts.emplace_back(RecipeKey::Ticks, part.substr(6));
+        } else {
+            options += (options.empty() ? "" : "; ") + std::string(part);
+        }
+        start = end;
+    }
+    if (!options.empty()) {
+        texts.emplace_back(RecipeKey::Options, options);
+    }
+    return texts;
+}
+
 std::optional<TPictureRecipe>
 RecipeFromTexts(const std::function<std::string(std::string_view key)>& textOf) {
     const std::string values = textOf(RecipeKey::Values);

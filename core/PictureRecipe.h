@@ -32,6 +32,13 @@ inline constexpr const char* Software = "Software"; // "Orbilux 1.0.0"
 // The recipe as a picture's key and text pairs, Software ("Orbilux 1.0.0") included.
 std::vector<std::pair<std::string, std::string>> RecipeTexts(const TPictureRecipe& recipe);
 
+// The recipe as an SVG's description carries it: "Orbilux 1.0.0; values A1 ... CV2; ticks N"
+// and "; " with the options when there are any.
+std::string RecipeDescription(const TPictureRecipe& recipe);
+
+// The key and text pairs of such a description; none when it is not one.
+std::vector<std::pair<std::string, std::string>> DescriptionTexts(std::string_view description);
+
 // The recipe of a picture whose text under a key `textOf` gives (empty when it has none),
 // or none when it carries no start values. Throws Exception when the values or the ticks
 // it carries do not read.

@@ -91,7 +91,7 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
         {WithInitialValues({"--values-from", png}),
          "give the twelve start values or --values-from, not both", true},
         {{"--values-from", png},
-         "cannot read the picture '" + png.toStdString() + "': File not found.",
+         "cannot read '" + png.toStdString() + "': No such file or directory.",
          true},
         {{"--values-from", noRecipe.fileName()},
          "the picture '" + noRecipe.fileName().toStdString() +

@@ -76,7 +76,7 @@ TEST(WindowCommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
              {overflowB1, "B1: Floating point overflow."},
              {{"--frobnicate"}, "Unknown option 'frobnicate'."},
              {{"-x"}, "Unknown option 'x'."},
-             {{"/nonexistent/trace.png"}, "cannot read the picture '/nonexistent/trace.png'"},
+             {{"/nonexistent/trace.png"}, "cannot read '/nonexistent/trace.png': No such file or directory"},
          }) {
         SCOPED_TRACE(bad.Arguments.join(' ').toStdString());
         const TWindowCommandLine line = Parse(bad.Arguments);

@@ -3,6 +3,7 @@
 #include "mainform/TMainForm.h"
 #include "mainform/TPictureActions.h"
 #include "platform/ErrorBox.h"
+#include "core/RecipeFile.h"
 #include "platform/RecipeImage.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
@@ -354,7 +355,7 @@ TEST_F(MainFormOutward, SavePictureAsWritesAPngWithItsRecipeAndRemembersTheFolde
     ASSERT_TRUE(boxes_.Boxes().empty()) << boxes_.Boxes().front().Text.toStdString();
     const QImage saved(path + ".png");
     EXPECT_EQ(Rgb(saved), TracePicture());
-    const TPictureRecipe recipe = ReadRecipeFile(path + ".png");
+    const TPictureRecipe recipe = ReadRecipeFile(QFile::encodeName(path + ".png").toStdString());
     EXPECT_EQ(recipe.Ticks, 400U);
     EXPECT_EQ(recipe.Values[10], 16.05);
     EXPECT_EQ(QSettings().value(TPictureActions::FolderKey).toString(), folder.path());
