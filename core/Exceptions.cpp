@@ -16,3 +16,13 @@ std::string ErrorBoxText(std::string_view message) {
     }
     return text;
 }
+
+std::string ShortQuoted(std::string_view text) {
+    constexpr std::size_t Longest = 40;
+    constexpr std::size_t Kept = 32;
+    if (text.size() <= Longest) {
+        return "'" + std::string(text) + "'";
+    }
+    return "'" + std::string(text.substr(0, Kept)) + "\u2026' (" + std::to_string(text.size()) +
+           " characters)";
+}

@@ -16,11 +16,16 @@
 // renderer write and read the same keys.
 struct TPictureRecipe {
     TStartValues Values{};
-    std::uint64_t Ticks = 0;
+    // None: the renderer's own end, when the picture stops changing.
+    std::optional<std::uint64_t> Ticks;
     // The renderer's options beyond the exact picture, as on its command line ("--scale 4
     // --smooth"); empty for the exact 800 by 600 picture the window shows.
     std::string Options;
 };
+
+// The most ticks a recipe or the renderer's --ticks may ask for: about half an hour of the
+// optimised renderer's time, where a larger count would run for days or for ever.
+inline constexpr std::uint64_t MostTicks = 100'000'000'000;
 
 namespace RecipeKey {
 inline constexpr const char* Values = "Orbilux Values";
@@ -41,6 +46,6 @@ std::vector<std::pair<std::string, std::string>> DescriptionTexts(std::string_vi
 
 // The recipe of a picture whose text under a key `textOf` gives (empty when it has none),
 // or none when it carries no start values. Throws Exception when the values or the ticks
-// it carries do not read.
+// it carries do not read, or the ticks are more than MostTicks.
 std::optional<TPictureRecipe>
 RecipeFromTexts(const std::function<std::string(std::string_view key)>& textOf);

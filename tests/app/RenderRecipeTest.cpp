@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <zlib.h>
 
 namespace {
@@ -117,6 +119,49 @@ TEST_F(RenderRecipe, ADamagedPictureIsRefusedInOneShortLine) {
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 2) << run.Err;
         EXPECT_LT(run.Err.size(), 300U);
     }
+}
+
+// A count the renderer could not finish in reason is refused with the limit; a missing one
+// runs to the renderer's own end, as the values alone on the command line do.
+TEST_F(RenderRecipe, ATickCountIsHeldToWhatARunCanFinish) {
+    const QString values = InitialValues().join(' ');
+    const TRenderRun byDefault = RunRender(InitialValues());
+    ASSERT_EQ(byDefault.Status, 0);
+    const struct {
+        std::optional<QString> Ticks;
+        int Status;
+        std::string Says; // standard error's start, or standard output's
+    } cases[] = {
+        {std::nullopt, 0, byDefault.Out},
+        {"", 0, byDefault.Out},
+        {"18446744073709551615", 2,
+         "the picture's tick count '18446744073709551615' is more than 100000000000, the most a "
+         "run may take"},
+        {"100000000001", 2, "the picture's tick count '100000000001' is more than 100000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ticks.value_or("none").toStdString());
+        QImage image(8, 6, QImage::Format_RGB888);
+        image.setText("Orbilux Values", values);
+        if (c.Ticks) {
+            image.setText("Orbilux Ticks", *c.Ticks);
+        }
+        const QString path = Path("recipe.png");
+        ASSERT_TRUE(image.save(path));
+        const TRenderRun run = RunRender({"--values-from", path});
+        EXPECT_EQ(run.Status, c.Status);
+        if (c.Status == 0) {
+            EXPECT_EQ(run.Out, c.Says);
+        } else {
+            EXPECT_THAT(run.Err, StartsWith("orbilux-render: the recipe of '" + path.toStdString() +
+                                            "' is damaged: " + c.Says));
+        }
+    }
+    const TRenderRun tooMany = RunRender(WithInitialValues({"--ticks", "100000000001"}));
+    EXPECT_EQ(tooMany.Status, 2);
+    EXPECT_THAT(tooMany.Err,
+                StartsWith("orbilux-render: --ticks takes a whole number up to 100000000000, not "
+                           "'100000000001'"));
 }
 
 TEST_F(RenderRecipe, AFileThatCannotBeReadSaysTheSystemsReason) {

@@ -72,25 +72,25 @@ TEST(RecipeFile, ReadsTheRecipeOfEveryPictureWithoutItsImage) {
     const struct {
         const char* What;
         std::string Bytes;
-        std::uint64_t Ticks;
+        std::optional<std::uint64_t> Ticks;
         std::string Options;
     } cases[] = {
         {"tEXt", Png(Text("Orbilux Ticks", "2000") + Text("Orbilux Values", Values) + Image), 2000,
          ""},
-        {"after the image", Png(Image + Text("Orbilux Values", Values)), 0, ""},
+        {"after the image", Png(Image + Text("Orbilux Values", Values)), std::nullopt, ""},
         {"zTXt",
          Png(Chunk("zTXt", "Orbilux Values" + std::string(2, '\0') + Compressed(Values)) +
              Text("Orbilux Options", "--scale 4")),
-         0, "--scale 4"},
+         std::nullopt, "--scale 4"},
         {"iTXt, compressed",
          Png(Chunk("iTXt", "Orbilux Values" + std::string("\0\1\0en\0\0", 7) + Compressed(Values))),
-         0, ""},
-        {"iTXt", Png(Chunk("iTXt", "Orbilux Values" + std::string("\0\0\0\0\0", 5) + Values)), 0,
-         ""},
-        {"the first of two", Png(Text("Orbilux Values", Values) + Text("Orbilux Values", "1")), 0,
-         ""},
+         std::nullopt, ""},
+        {"iTXt", Png(Chunk("iTXt", "Orbilux Values" + std::string("\0\0\0\0\0", 5) + Values)),
+         std::nullopt, ""},
+        {"the first of two", Png(Text("Orbilux Values", Values) + Text("Orbilux Values", "1")),
+         std::nullopt, ""},
         {"other texts passed over",
-         Png(Text("Comment", std::string(5000, 'c')) + Text("Orbilux Values", Values)), 0, ""},
+         Png(Text("Comment", std::string(5000, 'c')) + Text("Orbilux Values", Values)), std::nullopt, ""},
         {"a JPEG's comments",
          Jpeg(Comment("Orbilux Ticks: 7") + Comment("Orbilux Values: " + Values) +
               Comment("Software: Orbilux 1.0.0")),

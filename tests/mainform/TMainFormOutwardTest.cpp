@@ -272,7 +272,7 @@ TEST_F(MainFormOutward, CopyPicturePutsTheTracePictureWithItsRecipeOnTheClipboar
         "Copy Picture Ctrl+Shift+C|Save Picture As\u2026 Ctrl+Shift+S|Copy Values Ctrl+Alt+C");
     RunTicks(100); // past the view's copy, which now lags the picture
     Action("CopyPicture")->trigger();
-    const std::uint64_t ticks = Form().PictureRecipe().Ticks;
+    const std::optional<std::uint64_t> ticks = Form().PictureRecipe().Ticks;
     const QImage copied = ClipboardImage();
     ASSERT_EQ(copied.size(), QSize(800, 600));
     EXPECT_EQ(Rgb(copied), TracePicture());

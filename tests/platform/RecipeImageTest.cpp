@@ -16,7 +16,7 @@ TEST(RecipeImage, SurvivesTheFormatsQtWrites) {
     QTemporaryDir folder;
     TPictureRecipe written;
     written.Values = {250, 250, 0, 0, 1, 0.3, 120, 40, 90, 30, 16.05, 0.1 + 0.2};
-    written.Ticks = 123456789012ULL;
+    written.Ticks = 12345678901ULL;
     written.Options = "--scale 4 --smooth --line-width 2.5 --color #ffb040 --background #101828";
     for (const char* format : {"png", "jpg"}) {
         SCOPED_TRACE(format);
