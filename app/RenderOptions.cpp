@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderOptions.h"
 
-#include "app/PictureFile.h"
+#include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/NumberConversion.h"

@@ -2,7 +2,7 @@
 #include "app/RenderRun.h"
 
 #include "app/RenderErrors.h"
-#include "app/RenderProgress.h"
+#include "app/ProgressLine.h"
 #include "core/ClippedWalk.h"
 #include "core/Exceptions.h"
 #include "core/RunMessages.h"
