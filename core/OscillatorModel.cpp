@@ -53,7 +53,12 @@ void TOscillatorModel::SetStartState(int body) {
 }
 
 std::optional<Oscillator::TPixel> TOscillatorModel::ScaledPixel(std::int32_t scale) const {
+    const auto [column, row] = ScaledSums(scale);
+    return Oscillator::PixelOfSums(column, row);
+}
+
+std::pair<Extended, Extended> TOscillatorModel::ScaledSums(std::int32_t scale) const {
     const Extended k = scale;
-    return Oscillator::PixelOfSums(k * (static_cast<Extended>(X[0]) + X[1]) + k * Trace::OriginX,
-                                   k * (static_cast<Extended>(Y[0]) + Y[1]) + k * Trace::OriginY);
+    return {k * (static_cast<Extended>(X[0]) + X[1]) + k * Trace::OriginX,
+            k * (static_cast<Extended>(Y[0]) + Y[1]) + k * Trace::OriginY};
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 // Two independent bodies, each an x and a y oscillator with a linear restoring force and
 // dry (Coulomb) friction, advanced by the semi-implicit Euler method.
@@ -163,6 +164,9 @@ struct TOscillatorModel {
     // each evaluated in extended precision and truncated toward zero; nothing as for Pixel.
     // With scale 1 it is Pixel(): multiplying by 1 is exact.
     std::optional<Oscillator::TPixel> ScaledPixel(std::int32_t scale) const;
+
+    // The two sums ScaledPixel truncates, column and row.
+    std::pair<Oscillator::Extended, Oscillator::Extended> ScaledSums(std::int32_t scale) const;
 };
 
 #include "core/ModelTick.h"
