@@ -11,8 +11,8 @@
 #include "app/TracePictures.h"
 #include "core/Exceptions.h"
 #include "core/PerformanceCounter.h"
-#include "core/RunMessages.h"
 #include "core/PictureRecipe.h"
+#include "core/RunMessages.h"
 #include "core/Version.h"
 
 #include <cstdio>

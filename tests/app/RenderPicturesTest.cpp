@@ -175,9 +175,9 @@ TEST_F(RenderPictures, TheFinerGridGainsDetailAndCountsAsTheWindow) {
 // outside the picture runs at every scale.
 TEST_F(RenderPictures, TheRunIsTheWindowsAtEveryScale) {
     const struct {
-        const char* What;
+        const char* What = "";
         QStringList Values;
-        int Status;
+        int Status = 0;
     } cases[] = {
         {"a runaway", {"300", "150", "0", "0", "-1", "0", "0", "0", "0", "0", "1", "0"}, 1},
         {"a far start",

@@ -86,9 +86,9 @@ TEST_F(RenderRecipe, ADamagedPictureIsRefusedInOneShortLine) {
     ASSERT_GT(values, 0);
     const qsizetype image = bytes.indexOf("IDAT") - 4;
     const struct {
-        const char* What;
+        const char* What = "";
         std::function<void(QByteArray&)> Change;
-        const char* Says;
+        const char* Says = "";
     } cases[] = {
         {"truncated", [&](QByteArray& b) { b.truncate(values + 20); },
          "the PNG is damaged: it ends before its last chunk"},
@@ -129,7 +129,7 @@ TEST_F(RenderRecipe, ATickCountIsHeldToWhatARunCanFinish) {
     ASSERT_EQ(byDefault.Status, 0);
     const struct {
         std::optional<QString> Ticks;
-        int Status;
+        int Status = 0;
         std::string Says; // standard error's start, or standard output's
     } cases[] = {
         {std::nullopt, 0, byDefault.Out},

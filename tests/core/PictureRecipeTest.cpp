@@ -51,7 +51,7 @@ TEST(PictureRecipe, WithoutValuesThereIsNoneAndBadTextsAreRefused) {
     const std::string longValue(5000, '7');
     const struct {
         TTexts Texts;
-        const char* Says;
+        const char* Says = "";
     } cases[] = {
         {{{RecipeKey::Values, "1 2 3"}}, "expected 12 start values, got 3"},
         {{{RecipeKey::Values, twelve}, {RecipeKey::Ticks, "12x"}}, "'12x' is not a whole number"},

@@ -70,7 +70,7 @@ TPictureRecipe Read(const std::string& bytes) {
 // Every way the two programs and Qt write a recipe, and what a reader may meet instead.
 TEST(RecipeFile, ReadsTheRecipeOfEveryPictureWithoutItsImage) {
     const struct {
-        const char* What;
+        const char* What = "";
         std::string Bytes;
         std::optional<std::uint64_t> Ticks;
         std::string Options;
@@ -90,7 +90,8 @@ TEST(RecipeFile, ReadsTheRecipeOfEveryPictureWithoutItsImage) {
         {"the first of two", Png(Text("Orbilux Values", Values) + Text("Orbilux Values", "1")),
          std::nullopt, ""},
         {"other texts passed over",
-         Png(Text("Comment", std::string(5000, 'c')) + Text("Orbilux Values", Values)), std::nullopt, ""},
+         Png(Text("Comment", std::string(5000, 'c')) + Text("Orbilux Values", Values)),
+         std::nullopt, ""},
         {"a JPEG's comments",
          Jpeg(Comment("Orbilux Ticks: 7") + Comment("Orbilux Values: " + Values) +
               Comment("Software: Orbilux 1.0.0")),
@@ -122,7 +123,7 @@ TEST(RecipeFile, RefusesADamagedPictureInOneShortLine) {
                                                Compressed(std::string(1 << 20, '1')));
     const std::string values = Text("Orbilux Values", Values);
     const struct {
-        const char* What;
+        const char* What = "";
         std::string Bytes;
         std::string Says;
     } cases[] = {

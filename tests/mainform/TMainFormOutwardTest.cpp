@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
+#include "core/RecipeFile.h"
 #include "mainform/TMainForm.h"
 #include "mainform/TPictureActions.h"
 #include "platform/ErrorBox.h"
-#include "core/RecipeFile.h"
 #include "platform/RecipeImage.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
