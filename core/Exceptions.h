@@ -36,5 +36,6 @@ std::string ErrorBoxText(std::string_view message);
 
 // `text` in single quotes for a message; a text of more than 40 characters is shortened
 // to its first 32 and its length ("'12345678901234567890123456789012…' (10000 characters)"),
-// so that a message stays one short line whatever it quotes.
+// and a control character shows as "?", so that a message stays one short line whatever it
+// quotes.
 std::string ShortQuoted(std::string_view text);
