@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/SoftExtended.h"
 
-#include <bit>
+#include "core/BitCast.h"
+
 #include <utility>
 
 namespace {

@@ -4,7 +4,6 @@
 #include "core/BitCast.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #if !defined(__SIZEOF_INT128__)
