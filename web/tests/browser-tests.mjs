@@ -219,7 +219,8 @@ const Tests = {
       await page.keyboard.up("Shift");
       await page.keyboard.up("Control");
       const saved = join(downloads, "orbilux.png");
-      for (let i = 0; i < 300 && !readdirSync(downloads).includes("orbilux.png"); ++i) {
+      // Chromium writes the download under another name and renames it when it is complete.
+      while (!readdirSync(downloads).includes("orbilux.png")) {
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
       Check(existsSync(saved), "the picture was saved");
