@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 // Two independent bodies, each an x and a y oscillator with a linear restoring force and
 // dry (Coulomb) friction, advanced by the semi-implicit Euler method.
@@ -113,6 +114,9 @@ struct TOscillatorModel {
     // each evaluated in extended precision and truncated toward zero; nothing as for Pixel.
     // With scale 1 it is Pixel(): multiplying by 1 is exact.
     std::optional<Oscillator::TPixel> ScaledPixel(std::int32_t scale) const;
+
+    // The two sums ScaledPixel truncates, column and row.
+    std::pair<Oscillator::Extended, Oscillator::Extended> ScaledSums(std::int32_t scale) const;
 };
 
 #if !defined(ORBILUX_X87_TICK)

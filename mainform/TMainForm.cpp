@@ -3,6 +3,7 @@
 
 #include "core/Exceptions.h"
 #include "core/NumberConversion.h"
+#include "core/RecipeFile.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
 #include "core/TraceGeometry.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,7 +120,7 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 void TMainForm::dropEvent(QDropEvent* event) {
     const QString file = DroppedFile(event->mimeData());
     event->acceptProposedAction();
-    Guarded([&] { SetStartValues(ReadRecipeFile(file).Values); });
+    Guarded([&] { SetStartValues(ReadRecipeFile(QFile::encodeName(file).toStdString()).Values); });
 }
 
 void TMainForm::SetStartValues(const TStartValues& values) {

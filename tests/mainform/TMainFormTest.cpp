@@ -242,7 +242,7 @@ TEST_F(MainForm, TheRecipeEndsAtThePicturesLastChange) {
         }
     }
     ClickStop();
-    const std::uint64_t ticks = Form().PictureRecipe().Ticks;
+    const std::uint64_t ticks = Form().PictureRecipe().Ticks.value_or(0);
     EXPECT_LT(ticks, std::uint64_t{TickCount});
     ASSERT_GT(ticks, 0U);
     EXPECT_EQ(RenderedPicture(ticks), WindowPicture(Form()));
