@@ -8,14 +8,13 @@
 #include "core/OscillatorModel.h"
 #include "core/TrigExact.h"
 
-#include <mpfr.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mpfr.h>
 #include <random>
 
 namespace {
@@ -169,12 +168,14 @@ int main(int argc, char** argv) {
         return BitCast<double>(bits + (random() % 7) - 3);
     });
     // The model's angles: degrees on a grid, through DegToRad.
-    same &= Range("every 0.001 degree in [-360, 360]", 720'001, [n = std::int64_t{-360'000}]() mutable {
-        return Oscillator::DegToRad(static_cast<double>(n++) / 1000);
-    });
-    same &= Range("every whole degree up to 10^6", 2'000'001, [n = std::int64_t{-1'000'000}]() mutable {
-        return Oscillator::DegToRad(static_cast<double>(n++));
-    });
+    same &=
+        Range("every 0.001 degree in [-360, 360]", 720'001, [n = std::int64_t{-360'000}]() mutable {
+            return Oscillator::DegToRad(static_cast<double>(n++) / 1000);
+        });
+    same &=
+        Range("every whole degree up to 10^6", 2'000'001, [n = std::int64_t{-1'000'000}]() mutable {
+            return Oscillator::DegToRad(static_cast<double>(n++));
+        });
     std::printf("\n%s\n\n", same ? "all correctly rounded" : "DIFFERENT");
     StartStatesOnAGrid("phase x angle, every degree in [-360, 360]", -360, 360, 1);
     StartStatesOnAGrid("phase x angle, every 0.1 degree in [0, 90]", 0, 90, 10);

@@ -87,8 +87,8 @@ public:
         for (int i = fraction_; i >= 0; --i) {
             std::uint64_t carry = 0;
             for (int j = fraction_; j >= 0; --j) {
-                const TUint128 p = TUint128{a.Limb[Index(i)]} * b.Limb[Index(j)] +
-                                   full[Index(i + j + 1)] + carry;
+                const TUint128 p =
+                    TUint128{a.Limb[Index(i)]} * b.Limb[Index(j)] + full[Index(i + j + 1)] + carry;
                 full[Index(i + j + 1)] = static_cast<std::uint64_t>(p);
                 carry = static_cast<std::uint64_t>(p >> 64);
             }
@@ -155,8 +155,9 @@ public:
         const int lead = std::countl_zero(a.Limb[Index(first)]);
         // The 64 bits from the leading one, and whether anything lies below them.
         const std::uint64_t next = first + 1 <= fraction_ ? a.Limb[Index(first + 1)] : 0;
-        const std::uint64_t window =
-            lead == 0 ? a.Limb[Index(first)] : (a.Limb[Index(first)] << lead) | (next >> (64 - lead));
+        const std::uint64_t window = lead == 0
+                                         ? a.Limb[Index(first)]
+                                         : (a.Limb[Index(first)] << lead) | (next >> (64 - lead));
         bool sticky = lead != 0 && (next << lead) != 0;
         for (int i = first + 2; i <= fraction_; ++i) {
             sticky = sticky || a.Limb[Index(i)] != 0;
@@ -176,7 +177,8 @@ public:
     TFixed FromDouble(double magnitude) const {
         // Exact for the reduced arguments used: below 1 and no finer than 2^(-64 * Fraction).
         const auto bits = BitCast<std::uint64_t>(magnitude);
-        const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        const std::uint64_t significand =
+            (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
         const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075; // of the last bit
         // The last bit lies `-exponent` bits below the point: limb (-exponent + 63) / 64.
         TFixed fixed;
@@ -258,8 +260,8 @@ bool TryEvaluate(int fraction, double x, bool cosine, double& result) {
     const TReduced reduced = Reduce(arithmetic, x);
     // Of sin t and cos t, which the quadrant takes, and the sign it gives.
     const bool useCosine = (reduced.Quadrant % 2 == 1) != cosine;
-    bool negative = cosine ? (reduced.Quadrant == 1 || reduced.Quadrant == 2)
-                           : (reduced.Quadrant >= 2);
+    bool negative =
+        cosine ? (reduced.Quadrant == 1 || reduced.Quadrant == 2) : (reduced.Quadrant >= 2);
     TFixed value;
     if (useCosine) {
         TFixed one;
