@@ -59,7 +59,9 @@ for tick in x87 portable; do
   cmake --build "$core" | tail -n 1
 
   step "the core's tests under wine, the $tick tick"
-  ctest --test-dir "$core" --output-on-failure -j 8 | tail -n 3
+  ctest --test-dir "$core" --output-on-failure -j 8 >"$core/check-ctest.log" 2>&1 ||
+    { cat "$core/check-ctest.log"; exit 1; }
+  grep -E '^[0-9]+% tests passed' "$core/check-ctest.log"
 
   step "the tick check under wine, the $tick tick"
   wine "$core/bench/orbilux_tick_check.exe" | tr -d '\r'
