@@ -12,8 +12,8 @@
 #include "app/TracePictures.h"
 #include "core/Exceptions.h"
 #include "core/PerformanceCounter.h"
+#include "core/PictureRecipe.h"
 #include "core/RunMessages.h"
-#include "core/StartValuesText.h"
 #include "core/Version.h"
 
 #include <cstdio>
@@ -95,10 +95,7 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     }
     if (svg) {
         progress.Stage("writing " + FileName(options.SvgFile));
-        pictures.WriteSvg(*svg, "Orbilux " + std::string(ProgramVersion) + "; values " +
-                                    StartValuesText(recipe.Values) + "; ticks " +
-                                    std::to_string(recipe.Ticks) +
-                                    (recipe.Options.empty() ? "" : "; " + recipe.Options));
+        pictures.WriteSvg(*svg, RecipeDescription(recipe));
     }
     pacer.reset();
     progress.Finish();

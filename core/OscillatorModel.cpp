@@ -51,9 +51,14 @@ void TOscillatorModel::SetStartState(int body) {
 }
 
 std::optional<Oscillator::TPixel> TOscillatorModel::ScaledPixel(std::int32_t scale) const {
+    const auto [column, row] = ScaledSums(scale);
+    return Oscillator::PixelOfSums(column, row);
+}
+
+std::pair<Extended, Extended> TOscillatorModel::ScaledSums(std::int32_t scale) const {
     const auto k = static_cast<Extended>(static_cast<double>(scale));
     constexpr double OriginX = Trace::OriginX;
     constexpr double OriginY = Trace::OriginY;
-    return Oscillator::PixelOfSums(k * (static_cast<Extended>(X[0]) + X[1]) + k * OriginX,
-                                   k * (static_cast<Extended>(Y[0]) + Y[1]) + k * OriginY);
+    return {k * (static_cast<Extended>(X[0]) + X[1]) + k * OriginX,
+            k * (static_cast<Extended>(Y[0]) + Y[1]) + k * OriginY};
 }

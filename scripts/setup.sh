@@ -6,6 +6,8 @@
 #   bash scripts/setup.sh                 what the build, the tests and the benchmarks need
 #   bash scripts/setup.sh accessibility   that and the desktop stack of
 #                                         scripts/check-accessibility.sh
+#   bash scripts/setup.sh placement       that and the X server, window manager and tools
+#                                         of scripts/check-placement.sh
 #   bash scripts/setup.sh arm64           that and the arm64 cross build of scripts/check-arm64.sh:
 #                                         the cross compiler, qemu with binfmt, and the arm64
 #                                         libraries of Debian's multiarch
@@ -35,6 +37,9 @@ foreign_architecture=
 case "${1:-}" in
 accessibility)
   packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool)
+  ;;
+placement)
+  packages+=(xvfb openbox x11-utils xdotool imagemagick)
   ;;
 arm64)
   foreign_architecture=arm64
