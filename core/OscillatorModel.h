@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/SoftExtended.h"
 #include "core/TraceGeometry.h"
 
 #include <cstdint>
@@ -24,7 +25,14 @@
 // for the compiler to schedule it with the tick's other work.
 namespace Oscillator {
 
+// The x87's own long double where its tick runs; elsewhere (and with the portable tick on
+// x86-64) the software type with the x87's results in integer arithmetic, whatever the
+// processor's long double is.
+#if ORBILUX_X87_TICK
 using Extended = long double;
+#else
+using Extended = TSoftExtended;
+#endif
 
 // The fixed integration step, the double nearest pi / 100 (0.031415926535897934): about
 // 200 steps make one revolution of a body with CX 1.

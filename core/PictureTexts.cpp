@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#if ORBILUX_HAVE_ZLIB
 #include <zlib.h>
+#endif
 
 namespace {
 
@@ -39,6 +41,19 @@ std::uint32_t BigEndian(std::string_view bytes) {
     return value;
 }
 
+// The CRC-32 a PNG chunk carries over its type and data (ISO 3309, the reflected polynomial
+// 0xEDB88320), bit by bit: a text chunk is short, and no build lacks it.
+std::uint32_t PngCrc(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1U) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+    }
+    return crc ^ 0xFFFFFFFFU;
+}
+
 std::string Latin1ToUtf8(std::string_view text) {
     std::string utf8;
     for (const char byte : text) {
@@ -53,8 +68,10 @@ std::string Latin1ToUtf8(std::string_view text) {
     return utf8;
 }
 
-// The text of a zlib stream, refused beyond LongestRecipeText.
+// The text of a zlib stream, refused beyond LongestRecipeText. A build without zlib (the
+// web page's: the programs write their recipes uncompressed) says it cannot read it.
 std::string Inflated(std::string_view compressed, std::string_view key) {
+#if ORBILUX_HAVE_ZLIB
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         throw Exception("cannot decompress the PNG's text");
@@ -75,6 +92,11 @@ std::string Inflated(std::string_view compressed, std::string_view key) {
         Damaged("PNG", "its '" + std::string(key) + "' text does not decompress");
     }
     return text;
+#else
+    (void)compressed;
+    throw Exception("the PNG's '" + std::string(key) +
+                    "' text is compressed, which this build cannot read");
+#endif
 }
 
 // The key and text of a tEXt, zTXt or iTXt chunk's data, or an empty key for another
@@ -164,10 +186,7 @@ void ReadPng(TByteSource& source, TPictureTexts& found) {
         if (data.size() < length || crc.size() < 4) {
             Damaged("PNG", "it ends inside a text chunk");
         }
-        uLong sum = crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4);
-        sum =
-            crc32(sum, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-        if (sum != BigEndian(crc)) {
+        if (PngCrc(type + data) != BigEndian(crc)) {
             Damaged("PNG", "a text chunk fails its check sum");
         }
         auto [key, value] = PngText(type, data);

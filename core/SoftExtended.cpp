@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/SoftExtended.h"
 
-#include <bit>
+#include "core/BitCast.h"
+
 #include <utility>
 
 namespace {
@@ -55,7 +56,7 @@ TOperand Operand(TSoftExtended x) {
 }
 
 TOperand Operand(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = BitCast<std::uint64_t>(x);
     const bool nan = (bits & ~(std::uint64_t{1} << 63)) > (std::uint64_t{0x7FF} << 52);
     return {TSoftExtended(x), nan && (bits & (std::uint64_t{1} << 51)) == 0};
 }
@@ -95,14 +96,14 @@ double RoundToDouble(bool negative, std::uint64_t significand, int exponent) {
     constexpr std::uint64_t InfinityBits = std::uint64_t{0x7FF} << 52;
     int biased = exponent + 63 + 1023; // a double's biased exponent for the top bit
     if (biased > 2046) {
-        return std::bit_cast<double>(sign | InfinityBits);
+        return BitCast<double>(sign | InfinityBits);
     }
     int drop = 11;
     if (biased < 1) {
         drop += 1 - biased; // a double denormal keeps the bits from 2^-1074 up
         biased = 0;
         if (drop > 64) {
-            return std::bit_cast<double>(sign); // below half the smallest denormal
+            return BitCast<double>(sign); // below half the smallest denormal
         }
     }
     std::uint64_t kept = drop == 64 ? 0 : significand >> drop;
@@ -115,7 +116,7 @@ double RoundToDouble(bool negative, std::uint64_t significand, int exponent) {
     // A normal's bit 52 adds the one that (biased - 1) lacks; a denormal's field is 0.
     const std::uint64_t magnitude =
         biased == 0 ? kept : kept + (static_cast<std::uint64_t>(biased - 1) << 52);
-    return std::bit_cast<double>(sign | (magnitude >= InfinityBits ? InfinityBits : magnitude));
+    return BitCast<double>(sign | (magnitude >= InfinityBits ? InfinityBits : magnitude));
 }
 
 TUnpacked Unpack(TSoftExtended x) {
@@ -253,7 +254,7 @@ TSoftExtended Multiply(TOperand operandA, TOperand operandB) {
 } // namespace
 
 TSoftExtended::TSoftExtended(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const auto sign = static_cast<std::uint16_t>((bits >> 48) & 0x8000U);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -276,15 +277,14 @@ TSoftExtended::operator double() const {
     const std::uint64_t sign = std::uint64_t{IsNegative(*this)} << 63;
     if (IsNaN(*this)) {
         // The payload's top 52 bits, made quiet.
-        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) |
-                                     ((significand_ & ~IntegerBit) >> 11) |
-                                     (std::uint64_t{1} << 51));
+        return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52) |
+                               ((significand_ & ~IntegerBit) >> 11) | (std::uint64_t{1} << 51));
     }
     if (IsInfinity(*this)) {
-        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+        return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
     }
     if (IsZero(*this)) {
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     }
     const TUnpacked x = Unpack(*this);
     return RoundToDouble(x.Negative, x.Significand, x.Exponent);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/BitCast.h"
+
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #if !defined(__SIZEOF_INT128__)
@@ -76,7 +77,7 @@ public:
     // sum each rounded to 64 bits and the sum then to a double, as the x87 rounds them.
     static double SumOfProductToDouble(double a, double b, double c);
     static double DifferenceOfProductToDouble(double c, double a, double b);
-    // double(TSoftExtended(a) + b), and the pixel's truncation of
+    // double(TSoftExtended(a) + TSoftExtended(b)), and the pixel's truncation of
     // TSoftExtended(a) + b + c, as TruncateToInt32 does it: the tick's time and its pixel.
     static double SumToDouble(double a, double b);
     static bool TruncateSumToInt32(double a, double b, double c, std::int32_t& truncated);
@@ -199,17 +200,17 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     // Bit 52 adds the one that (biased - 1) lacks, and a carry out of the 53 bits one more.
     const std::uint64_t magnitude = kept + (static_cast<std::uint64_t>(biased - 1) << 52);
     rare |= magnitude >= (std::uint64_t{0x7FF} << 52); // rounded up to infinity
-    return std::bit_cast<double>((std::uint64_t{x.Negative} << 63) | magnitude);
+    return BitCast<double>((std::uint64_t{x.Negative} << 63) | magnitude);
 }
 
 [[gnu::always_inline]] inline double TSoftExtended::SumOfProductToDouble(double a, double b,
                                                                          double c) {
-    const auto aBits = std::bit_cast<std::uint64_t>(a);
-    const auto bBits = std::bit_cast<std::uint64_t>(b);
+    const auto aBits = BitCast<std::uint64_t>(a);
+    const auto bBits = BitCast<std::uint64_t>(b);
     bool rare = false;
     const double result =
         FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) != 0, rare),
-                                  std::bit_cast<std::uint64_t>(c), rare),
+                                  BitCast<std::uint64_t>(c), rare),
                           rare);
     return rare ? SlowSumOfProductToDouble(a, b, c) : result;
 }
@@ -217,31 +218,31 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
 [[gnu::always_inline]] inline double TSoftExtended::DifferenceOfProductToDouble(double c, double a,
                                                                                 double b) {
     // c - p is c + (-p): negation is exact and rounding to nearest is symmetric.
-    const auto aBits = std::bit_cast<std::uint64_t>(a);
-    const auto bBits = std::bit_cast<std::uint64_t>(b);
+    const auto aBits = BitCast<std::uint64_t>(a);
+    const auto bBits = BitCast<std::uint64_t>(b);
     bool rare = false;
     const double result =
         FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) == 0, rare),
-                                  std::bit_cast<std::uint64_t>(c), rare),
+                                  BitCast<std::uint64_t>(c), rare),
                           rare);
     return rare ? SlowDifferenceOfProductToDouble(c, a, b) : result;
 }
 
 [[gnu::always_inline]] inline double TSoftExtended::SumToDouble(double a, double b) {
     bool rare = false;
-    const double result =
-        FastRoundToDouble(FastSum(FastDouble(std::bit_cast<std::uint64_t>(b), rare),
-                                  std::bit_cast<std::uint64_t>(a), rare),
-                          rare);
-    return rare ? static_cast<double>(TSoftExtended(a) + b) : result;
+    const double result = FastRoundToDouble(
+        FastSum(FastDouble(BitCast<std::uint64_t>(b), rare), BitCast<std::uint64_t>(a), rare),
+        rare);
+    // Both loaded first, as the compiled x87 tick adds them: a signalling NaN is quiet then.
+    return rare ? static_cast<double>(TSoftExtended(a) + TSoftExtended(b)) : result;
 }
 
 [[gnu::always_inline]] inline bool TSoftExtended::TruncateSumToInt32(double a, double b, double c,
                                                                      std::int32_t& truncated) {
     bool rare = false;
-    const TFinite sum = FastSum(FastSum(FastDouble(std::bit_cast<std::uint64_t>(a), rare),
-                                        std::bit_cast<std::uint64_t>(b), rare),
-                                std::bit_cast<std::uint64_t>(c), rare);
+    const TFinite sum = FastSum(
+        FastSum(FastDouble(BitCast<std::uint64_t>(a), rare), BitCast<std::uint64_t>(b), rare),
+        BitCast<std::uint64_t>(c), rare);
     // |sum| = Significand * 2^Exponent with the top bit set: 2^63 or more from exponent 0
     // on, and below 2^-64 (a shift of 64 or more) it truncates to 0.
     const int shift = std::min(-sum.Exponent, 64);

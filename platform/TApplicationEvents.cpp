@@ -24,8 +24,8 @@ constexpr std::int64_t SlicesPerSecond = 1000;
 constexpr int MaxBatch = 256;
 
 const TPerformanceCounter& SystemCounter() {
-    static const TSystemCounter system;
-    return system;
+    static const TSystemCounter Counter;
+    return Counter;
 }
 
 int suspensions = 0;

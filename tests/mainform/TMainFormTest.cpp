@@ -40,6 +40,9 @@ protected:
         QApplication::setApplicationDisplayName(QStringLiteral("Orbilux"));
         form_ = std::make_unique<TMainForm>(counter_, settings_);
         form_->show();
+        // Before any Run: the events handled meanwhile would include idle events, which tick
+        // a running window as often as the machine's speed allows.
+        ASSERT_TRUE(ProcessEventsUntil([this] { return Form().windowHandle()->isExposed(); }));
     }
     void TearDown() override { form_.reset(); }
 
@@ -64,9 +67,9 @@ protected:
         return done;
     }
     void Refresh() { ::Refresh(Form()); }
-    // The whole window painted now, as the display paints it.
+    // The whole window painted now, as the display paints it, without handling any event.
     void Paint() {
-        ASSERT_TRUE(ProcessEventsUntil([this] { return Form().windowHandle()->isExposed(); }));
+        ASSERT_TRUE(Form().windowHandle()->isExposed());
         Form().repaint();
     }
     void Ticks(int count) {
