@@ -4,8 +4,8 @@
 #include "app/PictureFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 #include "core/StartValuesText.h"
+#include "core/StrToFloat.h"
 #include "platform/PictureRecipe.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "core/FormatFloat.h"
+
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 
 #include <algorithm>
 #include <array>

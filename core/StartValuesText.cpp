@@ -2,7 +2,7 @@
 #include "core/StartValuesText.h"
 
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
+#include "core/StrToFloat.h"
 
 #include <algorithm>
 #include <array>

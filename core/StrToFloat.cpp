@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "core/StrToFloat.h"
+
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 
 #include <charconv>
 #include <cstdint>

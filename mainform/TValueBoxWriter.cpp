@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "mainform/TValueBoxWriter.h"
 
-#include "core/NumberConversion.h"
+#include "core/FormatFloat.h"
 #include "mainform/TMainForm.h"
 #include "platform/HandlerGuard.h"
 
