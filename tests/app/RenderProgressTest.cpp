@@ -92,7 +92,7 @@ TEST(RenderProgress, ALongRunShowsItsProgressOnATerminalAndClearsIt) {
 
 TEST(RenderProgress, QuietOrNotOnATerminalShowsNoProgress) {
     EXPECT_THAT(RunOnTerminal(LongRun({"--quiet"})).Err, IsEmpty());
-    const TRenderRun piped =
+    const TRenderProcessResult piped =
         RunRender(LongRun({}), {.StandardOutputFile = "/dev/null", .WorkingFolder = {}});
     EXPECT_EQ(piped.Status, 0);
     EXPECT_THAT(piped.Err, IsEmpty());
