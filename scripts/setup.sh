@@ -16,7 +16,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian
 )
 if [[ "${1:-}" == accessibility ]]; then
-  packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool)
+  packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool orca speech-dispatcher)
 fi
 
 missing=()
