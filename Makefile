@@ -5,14 +5,22 @@
 #   make bench  builds the optimised benchmarks and prints their tables
 #   make lint   clang-format in check mode and clang-tidy over the dev build
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
+#   make test-release   the optimised tick against its oracle, and the model's, simulation's
+#               and pictures' tests, all optimised
+#   make test-portable  the whole suite on the portable tick, which every processor but x86-64 takes
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 #   make install  builds the optimised programs and installs them under PREFIX (/usr/local),
 #               below DESTDIR when given
 #   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
 #   make check-fresh  (root, slow, not in CI) make test, make run and the package on a
 #               brand-new Debian 12 made by debootstrap
+#   make check-arm64    (root, not in CI) the whole project cross-built for arm64, its tests
+#               under qemu, its renderer's pictures and summaries against the native ones
+#   make check-windows  (root, not in CI) the core cross-built with MinGW-w64, its tests
+#               under wine, its trace states against the native ones
 
-.PHONY: run test test-sanitize lint bench setup clean fuzz fuzz-smoke install deb check-fresh
+.PHONY: run test test-sanitize test-release test-portable lint bench setup clean fuzz fuzz-smoke \
+	install deb check-fresh check-arm64 check-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -29,6 +37,16 @@ test: setup
 
 lint: setup
 	bash scripts/lint.sh
+
+test-release: setup
+	cmake --preset release
+	cmake --build --preset release-check
+	ctest --preset release-check
+
+test-portable: setup
+	cmake --preset portable
+	cmake --build --preset portable
+	ctest --preset portable
 
 test-sanitize: setup
 	cmake --preset sanitize
@@ -57,6 +75,12 @@ deb: setup
 
 check-fresh:
 	bash scripts/check-fresh-machine.sh
+
+check-arm64:
+	bash scripts/check-arm64.sh
+
+check-windows:
+	bash scripts/check-windows.sh
 
 # make fuzz runs each libFuzzer target for FUZZ_SECONDS; CI runs fuzz-smoke.
 FUZZ_SECONDS ?= 60

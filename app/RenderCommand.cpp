@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
-#include "app/PictureFile.h"
+#include "app/OutputFile.h"
+#include "app/ProgressLine.h"
 #include "app/RenderErrors.h"
-#include "app/RenderHelp.h"
 #include "app/RenderOptions.h"
-#include "app/RenderProgress.h"
 #include "app/RenderRun.h"
 #include "app/RenderSummary.h"
+#include "app/RenderUsage.h"
 #include "app/TracePictures.h"
 #include "core/Exceptions.h"
+#include "core/PerformanceCounter.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
 #include "core/Version.h"
@@ -56,7 +57,8 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
 
     TPictureRecipe recipe{options.StartValues, 0, PictureOptionsText(options)};
     std::uint64_t frames = 0;
-    TProgressLine progress(err, errIsTerminal && !options.Quiet, options.Ticks);
+    const TSystemCounter clock;
+    TProgressLine progress(err, errIsTerminal && !options.Quiet, options.Ticks, clock);
     TRunSettings settings;
     settings.Ticks = options.Ticks;
     settings.WatchPicture = options.Json;

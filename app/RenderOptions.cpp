@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderOptions.h"
 
-#include "app/PictureFile.h"
+#include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 
 #include <algorithm>
 #include <array>

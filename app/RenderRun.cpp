@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderRun.h"
 
+#include "app/ProgressLine.h"
 #include "app/RenderErrors.h"
-#include "app/RenderProgress.h"
 #include "core/ClippedWalk.h"
 #include "core/Exceptions.h"
 #include "core/RunMessages.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/SmoothTrace.h"
 
-#include "app/PictureFile.h"
+#include "app/OutputFile.h"
 #include "core/TraceGeometry.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "app/WindowCommandLine.h"
 #include "core/Version.h"
 #include "mainform/TMainForm.h"
-#include "platform/CommandLine.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RunApplication.h"
 
@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QIcon>
 
-#include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -53,10 +53,8 @@ int main(int argc, char** argv) {
     if (AsksOnlyForAnAnswer(argc, argv)) {
         const QCoreApplication application(argc, argv);
         SetIdentity();
-        const TCommandLine answer = ParseCommandLine(QCoreApplication::arguments());
-        std::cout << answer.Output << std::flush;
-        std::cerr << answer.Error << std::flush;
-        return answer.ExitStatus.value_or(0);
+        return AnswerWindowCommandLine(ParseWindowCommandLine(QCoreApplication::arguments()))
+            .value_or(0);
     }
     QApplication application(argc, argv);
     SetIdentity();
@@ -65,13 +63,16 @@ int main(int argc, char** argv) {
     // The name of the installed desktop entry, by which a Wayland task bar finds the
     // program's icon and name.
     QApplication::setDesktopFileName(QStringLiteral("org.orbilux.Orbilux"));
+    const TWindowCommandLine commandLine = ParseWindowCommandLine(QApplication::arguments());
+    if (const std::optional<int> status = AnswerWindowCommandLine(commandLine)) {
+        return *status;
+    }
     static const TSystemCounter SystemCounter;
-    return RunApplication(
-        QStringLiteral("Orbilux"), QApplication::arguments(), [](const TCommandLine& commandLine) {
-            auto window = std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());
-            if (commandLine.StartValues) {
-                window->SetStartValues(*commandLine.StartValues);
-            }
-            return window;
-        });
+    return RunApplication(QStringLiteral("Orbilux"), [&commandLine] {
+        auto window = std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());
+        if (commandLine.StartValues) {
+            window->SetStartValues(*commandLine.StartValues);
+        }
+        return window;
+    });
 }

@@ -2,22 +2,17 @@
 #include "core/StartValuesText.h"
 
 #include "core/Exceptions.h"
+#include "core/FloatChars.h"
 #include "core/StrToFloat.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstddef>
-#include <system_error>
 #include <vector>
 
 std::string RoundTripText(double value) {
-    // to_chars without a precision gives the shortest text that parses back to the same
-    // double under correct rounding, which StrToFloat does.
-    std::array<char, 32> buffer{};
-    const std::to_chars_result result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), result.ptr};
+    // The shortest text that parses back to the same double under correct rounding, which
+    // StrToFloat does.
+    return FloatChars::ShortestText(value);
 }
 
 std::string StartValuesText(const TStartValues& values) {

@@ -6,6 +6,11 @@
 #   bash scripts/setup.sh                 what the build, the tests and the benchmarks need
 #   bash scripts/setup.sh accessibility   that and the desktop stack of
 #                                         scripts/check-accessibility.sh
+#   bash scripts/setup.sh arm64           that and the arm64 cross build of scripts/check-arm64.sh:
+#                                         the cross compiler, qemu with binfmt, and the arm64
+#                                         libraries of Debian's multiarch
+#   bash scripts/setup.sh windows         that and the MinGW-w64 cross compiler and wine of
+#                                         scripts/check-windows.sh
 set -euo pipefail
 
 packages=(
@@ -15,9 +20,22 @@ packages=(
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
 )
-if [[ "${1:-}" == accessibility ]]; then
+foreign_architecture=
+case "${1:-}" in
+accessibility)
   packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool orca speech-dispatcher)
-fi
+  ;;
+arm64)
+  foreign_architecture=arm64
+  packages+=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
+    libc6:arm64 libstdc++6:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-svg-dev:arm64
+    libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
+  ;;
+windows)
+  # googletest's sources (a dependency of libgtest-dev) are built for Windows by the check.
+  packages+=(g++-mingw-w64-x86-64 wine wine64 googletest)
+  ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -33,5 +51,13 @@ else
   apt=(sudo apt-get -o DPkg::Lock::Timeout=900)
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [[ -n "$foreign_architecture" ]] &&
+  ! dpkg --print-foreign-architectures | grep -qx "$foreign_architecture"; then
+  if [[ $(id -u) -eq 0 ]]; then
+    dpkg --add-architecture "$foreign_architecture"
+  else
+    sudo dpkg --add-architecture "$foreign_architecture"
+  fi
+fi
 "${apt[@]}" update -qq
 "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

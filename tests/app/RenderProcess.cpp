@@ -20,7 +20,8 @@ TRenderProcessResult RunRender(const QStringList& arguments,
     }
     process.start();
     TRenderProcessResult run;
-    if (!process.waitForStarted() || !process.waitForFinished(50'000)) {
+    // No time limit of its own: a run that hangs is ended by the test's.
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
         process.kill();
         process.waitForFinished();
         run.Err = "the program did not start or did not finish";

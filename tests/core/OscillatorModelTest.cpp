@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/OscillatorModel.h"
 
+#include "core/BitCast.h"
 #include "core/StartValues.h"
 #include "tests/support/WindowSimulation.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -21,11 +21,29 @@ namespace {
 using Oscillator::Rotate;
 using Oscillator::Sign;
 
-constexpr bool ExtendedIsWider = std::numeric_limits<long double>::digits > 53;
-
 std::uint64_t Bits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return BitCast<std::uint64_t>(value);
 }
+
+// The rounding mode of the floating-point environment, set for the guard's life and put
+// back however the test ends.
+class TRoundingMode {
+public:
+    explicit TRoundingMode(int mode) : saved_(std::fegetround()) {
+        set_ = std::fesetround(mode) == 0;
+    }
+    ~TRoundingMode() { std::fesetround(saved_); }
+    TRoundingMode(const TRoundingMode&) = delete;
+    TRoundingMode& operator=(const TRoundingMode&) = delete;
+
+    bool Set() const { return set_; }
+
+private:
+    int saved_;
+    bool set_ = false;
+};
+
+constexpr int RoundingModes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
 
 struct TBody {
     double A;
@@ -180,9 +198,6 @@ void PlainDoubleStep(double& position, double& velocity, double timeStep, double
 }
 
 TEST(OscillatorStep, KeepsExtendedIntermediates) {
-    if (!ExtendedIsWider) {
-        GTEST_SKIP() << "long double is a double here";
-    }
     std::mt19937_64 random(20240601);
     std::uniform_real_distribution<double> value(-500, 500);
     std::uniform_real_distribution<double> coefficient(0, 20);
@@ -207,9 +222,6 @@ TEST(OscillatorStep, KeepsExtendedIntermediates) {
 // the expected bits were worked out in exact rational arithmetic, rounding each operation to
 // a 64-bit significand and each stored value to a double.
 TEST(OscillatorArithmetic, MatchesExtendedIntermediatesToTheBit) {
-    if (!ExtendedIsWider) {
-        GTEST_SKIP() << "long double is a double here";
-    }
     const struct {
         double Position, Velocity, Stiffness, Friction, ExpectedPosition, ExpectedVelocity;
     } steps[] = {
@@ -365,8 +377,8 @@ TEST(OscillatorModel, PixelSumIsTruncatedFromTheExtendedSum) {
     model.Y[0] = std::nextafter(1.0, 0.0);
     const auto pixel = model.Pixel();
     ASSERT_TRUE(pixel.has_value());
-    EXPECT_EQ(pixel->X, ExtendedIsWider ? 400 : 401);
-    EXPECT_EQ(pixel->Y, ExtendedIsWider ? 300 : 301);
+    EXPECT_EQ(pixel->X, 400);
+    EXPECT_EQ(pixel->Y, 300);
 }
 
 // Pixel truncates by the processor's truncating store where it has one and from the sums'
@@ -393,9 +405,9 @@ TEST(OscillatorModel, PixelIsTheTruncationOfTheSumsBitsInEveryRoundingMode) {
         const double second = std::ldexp(ulps(random), -50 - i % 8);
         positions.emplace_back(first, second);
     }
-    const int saved = std::fegetround();
-    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-        ASSERT_EQ(std::fesetround(mode), 0);
+    for (const int mode : RoundingModes) {
+        const TRoundingMode rounding(mode);
+        ASSERT_TRUE(rounding.Set()) << mode;
         for (const auto& [first, second] : positions) {
             TOscillatorModel model{};
             model.X[0] = first;
@@ -412,7 +424,6 @@ TEST(OscillatorModel, PixelIsTheTruncationOfTheSumsBitsInEveryRoundingMode) {
             }
         }
     }
-    std::fesetround(saved);
 }
 
 TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
@@ -481,9 +492,9 @@ TEST(OscillatorTruncate, IsTheTruncationInEveryRoundingMode) {
         const Extended base = whole(random) + (i % 2 == 0 ? 0.0L : 0.5L);
         sums.push_back(base + ulps(random) * tiny * (base == 0 ? 1 : std::fabs(base)));
     }
-    const int saved = std::fegetround();
-    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-        ASSERT_EQ(std::fesetround(mode), 0);
+    for (const int mode : RoundingModes) {
+        const TRoundingMode rounding(mode);
+        ASSERT_TRUE(rounding.Set()) << mode;
         for (const Extended sum : sums) {
             std::int32_t truncated = 0;
             ASSERT_TRUE(Oscillator::Truncate(sum, truncated)) << std::hexfloat << sum;
@@ -491,7 +502,6 @@ TEST(OscillatorTruncate, IsTheTruncationInEveryRoundingMode) {
                 << std::hexfloat << sum << " in mode " << mode;
         }
     }
-    std::fesetround(saved);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 // numbers taken as values, "--" ending the options) or a picture written by either
 // program, whose values it carries; or an answer and an exit: --help, --version, or a
 // message about a bad command line.
-struct TCommandLine {
+struct TWindowCommandLine {
     std::optional<TStartValues> StartValues;
     std::optional<int> ExitStatus; // set: write the texts below and exit with it
     std::string Output;            // for standard output
@@ -23,4 +23,8 @@ struct TCommandLine {
 inline constexpr int BadCommandLineStatus = 2;
 
 // `arguments` as QCoreApplication::arguments() gives them, the program first.
-TCommandLine ParseCommandLine(const QStringList& arguments);
+TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments);
+
+// Writes the command line's answer, if it has one, to standard output and error. Returns
+// its exit status, or none when the window is to be made.
+std::optional<int> AnswerWindowCommandLine(const TWindowCommandLine& commandLine);

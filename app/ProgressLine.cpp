@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "app/RenderProgress.h"
+#include "app/ProgressLine.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-constexpr auto QuietTime = std::chrono::seconds(1);
-constexpr auto Interval = std::chrono::milliseconds(250);
+constexpr long double QuietSeconds = 1;
+constexpr long double IntervalSeconds = 0.25L;
 } // namespace
 
 TProgressLine::TProgressLine(std::ostream& err, bool enabled,
-                             std::optional<std::uint64_t> totalTicks)
-    : err_(err), enabled_(enabled), totalTicks_(totalTicks), start_(TClock::now()) {}
+                             std::optional<std::uint64_t> totalTicks,
+                             const TPerformanceCounter& counter)
+    : err_(err), enabled_(enabled), totalTicks_(totalTicks), sinceStart_(counter) {}
 
 TProgressLine::~TProgressLine() {
     Clear();
@@ -21,8 +22,8 @@ void TProgressLine::Update(std::uint64_t ticks) {
     if (!enabled_) {
         return;
     }
-    const TClock::time_point now = TClock::now();
-    if (now - start_ < QuietTime || (shownLength_ > 0 && now - shown_ < Interval)) {
+    const long double now = sinceStart_.Elapsed();
+    if (now < QuietSeconds || (shownLength_ > 0 && now - shownAt_ < IntervalSeconds)) {
         return;
     }
     std::string text = "orbilux-render: " + std::to_string(ticks);
@@ -37,7 +38,7 @@ void TProgressLine::Update(std::uint64_t ticks) {
     text.resize(std::max(length, shownLength_), ' ');
     err_ << '\r' << text << std::flush;
     shownLength_ = length;
-    shown_ = now;
+    shownAt_ = now;
 }
 
 void TProgressLine::Clear() {

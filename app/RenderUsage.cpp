@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/RenderHelp.h"
+#include "app/RenderUsage.h"
 
 std::string RenderUsage() {
     return R"(Usage: orbilux-render [options] [--] A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 
 #include "core/Exceptions.h"
 
@@ -16,7 +16,7 @@ QImage SmallPicture() {
     return image;
 }
 
-TEST(PictureRecipe, SurvivesAPngFile) {
+TEST(RecipeImage, SurvivesAPngFile) {
     QTemporaryDir folder;
     const QString path = folder.filePath("trace.png");
     TPictureRecipe written;
@@ -31,11 +31,11 @@ TEST(PictureRecipe, SurvivesAPngFile) {
     EXPECT_EQ(read.Values, written.Values);
     EXPECT_EQ(read.Ticks, written.Ticks);
     EXPECT_EQ(read.Options, written.Options);
-    QImage reloaded(path);
+    const QImage reloaded(path);
     EXPECT_TRUE(reloaded.text(RecipeKey::Software).startsWith("Orbilux "));
 }
 
-TEST(PictureRecipe, AFileWithoutOneIsRefusedWithItsReason) {
+TEST(RecipeImage, AFileWithoutOneIsRefusedWithItsReason) {
     QTemporaryDir folder;
     const QString plain = folder.filePath("plain.png");
     ASSERT_TRUE(SmallPicture().save(plain, "PNG"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/PictureFile.h"
+#include "app/OutputFile.h"
 
 #include "app/RenderErrors.h"
 

@@ -3,12 +3,13 @@
 
 #include "core/StartValues.h"
 
-#include <QImage>
-#include <QString>
-
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // What a saved picture carries in its text chunks so that it can be made again: the twelve
 // start values, the ticks drawn and the options that shaped it. The window and the
@@ -28,13 +29,11 @@ inline constexpr const char* Options = "Orbilux Options";
 inline constexpr const char* Software = "Software"; // "Orbilux 1.0.0"
 } // namespace RecipeKey
 
-// Sets the recipe's text keys on `image`, and Software to the program and its version.
-void WriteRecipe(QImage& image, const TPictureRecipe& recipe);
+// The recipe as a picture's key and text pairs, Software ("Orbilux 1.0.0") included.
+std::vector<std::pair<std::string, std::string>> RecipeTexts(const TPictureRecipe& recipe);
 
-// The recipe `image` carries, or none when it carries no start values. Throws Exception
-// when the values or the ticks it carries do not read.
-std::optional<TPictureRecipe> ReadRecipe(const QImage& image);
-
-// The recipe of the picture file at `path`. Throws Exception with a message for the user
-// when the file cannot be read as a picture or carries no recipe.
-TPictureRecipe ReadRecipeFile(const QString& path);
+// The recipe of a picture whose text under a key `textOf` gives (empty when it has none),
+// or none when it carries no start values. Throws Exception when the values or the ticks
+// it carries do not read.
+std::optional<TPictureRecipe>
+RecipeFromTexts(const std::function<std::string(std::string_view key)>& textOf);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 
 #include <QByteArray>
 #include <QFileDevice>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/CommandLine.h"
+#include "app/WindowCommandLine.h"
 
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 #include "tests/support/WindowStartValues.h"
 
 #include <QDir>
@@ -23,17 +23,17 @@ QStringList InitialTexts() {
 const QStringList Initial = InitialTexts();
 const TStartValues InitialValues = WindowStartValues();
 
-TCommandLine Parse(const QStringList& arguments) {
-    return ParseCommandLine(QStringList{"/usr/bin/orbilux"} + arguments);
+TWindowCommandLine Parse(const QStringList& arguments) {
+    return ParseWindowCommandLine(QStringList{"/usr/bin/orbilux"} + arguments);
 }
 
-TEST(CommandLine, WithoutArgumentsTheWindowStartsAsAlways) {
-    const TCommandLine line = Parse({});
+TEST(WindowCommandLine, WithoutArgumentsTheWindowStartsAsAlways) {
+    const TWindowCommandLine line = Parse({});
     EXPECT_FALSE(line.StartValues);
     EXPECT_FALSE(line.ExitStatus);
 }
 
-TEST(CommandLine, TakesTheTwelveValuesInTheRenderersForm) {
+TEST(WindowCommandLine, TakesTheTwelveValuesInTheRenderersForm) {
     struct TCase {
         const char* What = "";
         QStringList Arguments;
@@ -52,14 +52,14 @@ TEST(CommandLine, TakesTheTwelveValuesInTheRenderersForm) {
               {0.1 + 0.2, 150, 0, 135, 1, 1, 100, 50, 0, 45, 16.05, 1}},
          }) {
         SCOPED_TRACE(given.What);
-        const TCommandLine line = Parse(given.Arguments);
+        const TWindowCommandLine line = Parse(given.Arguments);
         EXPECT_FALSE(line.ExitStatus) << line.Error;
         ASSERT_TRUE(line.StartValues);
         EXPECT_EQ(*line.StartValues, given.Values);
     }
 }
 
-TEST(CommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
+TEST(WindowCommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
     QStringList commaCX2 = Initial;
     commaCX2[10] = "16,05";
     QStringList overflowB1 = Initial;
@@ -79,7 +79,7 @@ TEST(CommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
              {{"/nonexistent/trace.png"}, "cannot read the picture '/nonexistent/trace.png'"},
          }) {
         SCOPED_TRACE(bad.Arguments.join(' ').toStdString());
-        const TCommandLine line = Parse(bad.Arguments);
+        const TWindowCommandLine line = Parse(bad.Arguments);
         ASSERT_EQ(line.ExitStatus, BadCommandLineStatus);
         EXPECT_FALSE(line.StartValues);
         EXPECT_TRUE(line.Output.empty());
@@ -88,20 +88,20 @@ TEST(CommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
     }
 }
 
-TEST(CommandLine, HelpAndVersionAnswerAndExit) {
-    const TCommandLine help = Parse({"--help"});
+TEST(WindowCommandLine, HelpAndVersionAnswerAndExit) {
+    const TWindowCommandLine help = Parse({"--help"});
     EXPECT_EQ(help.ExitStatus, 0);
     EXPECT_NE(help.Output.find("A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2"),
               std::string::npos);
     EXPECT_NE(help.Output.find("--version"), std::string::npos);
     EXPECT_TRUE(help.Error.empty());
-    const TCommandLine version = Parse({"--version"});
+    const TWindowCommandLine version = Parse({"--version"});
     EXPECT_EQ(version.ExitStatus, 0);
     EXPECT_EQ(version.Output, "orbilux 1.0.0\n");
     EXPECT_EQ(Parse(QStringList{"--help"} + Initial).ExitStatus, 0) << "help wins";
 }
 
-TEST(CommandLine, APictureBringsTheValuesItCarries) {
+TEST(WindowCommandLine, APictureBringsTheValuesItCarries) {
     QTemporaryDir folder;
     const QString withRecipe = QDir(folder.path()).filePath("trace.png");
     const QString without = QDir(folder.path()).filePath("plain.png");
@@ -114,13 +114,42 @@ TEST(CommandLine, APictureBringsTheValuesItCarries) {
     WriteRecipe(image, recipe);
     ASSERT_TRUE(image.save(withRecipe));
 
-    const TCommandLine line = Parse({withRecipe});
+    const TWindowCommandLine line = Parse({withRecipe});
     ASSERT_TRUE(line.StartValues) << line.Error;
     EXPECT_EQ(*line.StartValues, recipe.Values);
 
-    const TCommandLine plain = Parse({without});
+    const TWindowCommandLine plain = Parse({without});
     EXPECT_EQ(plain.ExitStatus, BadCommandLineStatus);
     EXPECT_NE(plain.Error.find("carries no start values"), std::string::npos) << plain.Error;
+}
+
+// An answer goes to its own stream with its status; a window to be made has neither.
+TEST(WindowCommandLine, TheAnswerGoesToItsStreamWithItsStatus) {
+    const struct {
+        QStringList Arguments;
+        std::optional<int> Status;
+        const char* Output = ""; // the start of standard output
+        const char* Error = "";  // the start of standard error
+    } cases[] = {
+        {{"--version"}, 0, "orbilux 1.0.0\n", ""},
+        {{"--help"}, 0, "Usage: ", ""},
+        {{"1", "2"}, 2, "", "orbilux: expected the twelve start values"},
+        {{"--colour"}, 2, "", "orbilux: Unknown option 'colour'."},
+        {Initial, std::nullopt, "", ""},
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.Arguments.join(' ').toStdString());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const std::optional<int> status = AnswerWindowCommandLine(Parse(run.Arguments));
+        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, run.Status);
+        EXPECT_TRUE(output.starts_with(run.Output)) << output;
+        EXPECT_TRUE(error.starts_with(run.Error)) << error;
+        EXPECT_EQ(output.empty(), *run.Output == 0);
+        EXPECT_EQ(error.empty(), *run.Error == 0);
+    }
 }
 
 } // namespace

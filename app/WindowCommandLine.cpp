@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "platform/CommandLine.h"
+#include "app/WindowCommandLine.h"
 
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
 #include "core/Version.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ TStartValues ReadValues(const QStringList& texts) {
 
 } // namespace
 
-TCommandLine ParseCommandLine(const QStringList& arguments) {
+TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
     const QString program = QFileInfo(arguments.value(0)).fileName();
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -66,7 +67,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                        "decimal separator; or PICTURE.png"),
         QStringLiteral("[A1 ... CV2 | PICTURE.png]"));
 
-    TCommandLine result;
+    TWindowCommandLine result;
     try {
         if (!parser.parse(OptionsBeforeValues(arguments))) {
             throw Exception(parser.errorText().toStdString());
@@ -96,4 +97,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                        program.toStdString() + " --help'.\n";
     }
     return result;
+}
+
+std::optional<int> AnswerWindowCommandLine(const TWindowCommandLine& commandLine) {
+    if (commandLine.ExitStatus) {
+        std::cout << commandLine.Output << std::flush;
+        std::cerr << commandLine.Error << std::flush;
+    }
+    return commandLine.ExitStatus;
 }
