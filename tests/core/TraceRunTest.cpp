@@ -3,8 +3,8 @@
 
 #include "core/Exceptions.h"
 #include "core/FormatFloat.h"
-#include "core/StrToFloat.h"
 #include "core/RunMessages.h"
+#include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
 #include "tests/support/TFakeCounter.h"
 #include "tests/support/WindowStartValues.h"
