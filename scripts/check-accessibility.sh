@@ -6,9 +6,10 @@
 # writes each utterance with the time it was spoken into a log instead of voicing it. An
 # AT-SPI client dumps the window's tree, ticks "ON" and runs for RUN_SECONDS (10) while
 # dbus-monitor counts the signals the program sends per second, stops and presses Tab at
-# once; then runs twice more, pressing Tab every three seconds, among the start values and
-# then among the running values. For each Tab it prints how long the focus change takes to
-# reach the client and to be spoken by Orca, and what Orca said. Not part of CI.
+# once; then runs twice more, pressing Tab every three seconds and right after Stop, among
+# the start values and then among the running values. For each Tab it prints how long the
+# focus change takes to reach the client and to be spoken by Orca, and what Orca said and
+# the box holds. Not part of CI.
 #
 #   scripts/check-accessibility.sh [PROGRAM]    (default build/release/app/orbilux)
 set -euo pipefail
@@ -183,6 +184,7 @@ def run_with_tabs(what):
         run_loop(3)
         tab(what)
     press('push button', 'Stop')
+    tab('right after Stop')
 run_with_tabs('while running')
 find(window, 'text', 'running value X, body 1').queryComponent().grabFocus()
 run_loop(60, lambda: len(focused) > 0)
