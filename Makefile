@@ -62,10 +62,11 @@ test-sanitize: setup
 
 bench: setup-web web
 	cmake --preset release
-	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_microbench orbilux_window_bench orbilux_render_bench
+	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_trig_check orbilux_microbench orbilux_window_bench orbilux_render_bench
 	./build/release/bench/orbilux_tick_check
 	./build/release/bench/orbilux_soft_extended_check
 	./build/release/bench/orbilux_soft_tick_bench
+	./build/release/bench/orbilux_trig_check
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
@@ -99,7 +100,9 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8000
 
 web: setup-web
-	$(WEB_ENV) emcmake cmake -S web -B build/emscripten -G Ninja -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web >/dev/null
+	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DORBILUX_WERROR=ON -DORBILUX_BUILD_GUI=OFF -DORBILUX_BUILD_TESTS=OFF -DORBILUX_BUILD_BENCH=OFF \
+	  -DORBILUX_BUILD_WEB=ON -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
 
 web-serve: web

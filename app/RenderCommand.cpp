@@ -3,6 +3,7 @@
 
 #include "app/OutputFile.h"
 #include "app/ProgressLine.h"
+#include "app/ProgressPacer.h"
 #include "app/RenderErrors.h"
 #include "app/RenderOptions.h"
 #include "app/RenderRun.h"
@@ -11,14 +12,15 @@
 #include "app/TracePictures.h"
 #include "core/Exceptions.h"
 #include "core/PerformanceCounter.h"
+#include "core/PictureRecipe.h"
 #include "core/RunMessages.h"
-#include "core/StartValuesText.h"
 #include "core/Version.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -44,9 +46,14 @@ std::string FramePath(const std::string& folder, std::uint64_t number) {
     return (std::filesystem::path(folder) / name).string();
 }
 
+// How a stage of the job names a file.
+std::string FileName(const std::string& path) {
+    return path == "-" ? "standard output" : "'" + path + "'";
+}
+
 // The run with everything the options ask for. Returns the exit status.
-int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
-           bool errIsTerminal) {
+int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal,
+           bool outIsTerminal) {
     TRenderRun run(options.StartValues);
     TTracePictures pictures(options, run);
     const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
@@ -58,7 +65,13 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
     TPictureRecipe recipe{options.StartValues, 0, PictureOptionsText(options)};
     std::uint64_t frames = 0;
     const TSystemCounter clock;
-    TProgressLine progress(err, errIsTerminal && !options.Quiet, options.Ticks, clock);
+    // Not beside trace lines on the same terminal, which it would run into.
+    const bool showProgress = errIsTerminal && !options.Quiet && !(options.Trace && outIsTerminal);
+    TProgressLine progress(err, showProgress, options.Ticks, clock);
+    std::optional<TProgressPacer> pacer; // stopped before the line, whatever ends the job
+    if (showProgress) {
+        pacer.emplace(progress);
+    }
     TRunSettings settings;
     settings.Ticks = options.Ticks;
     settings.WatchPicture = options.Json;
@@ -73,18 +86,19 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
         };
     }
     const TRunSummary summary = run.Run(settings);
-    progress.Clear();
+    progress.Update(summary.Ticks);
 
     recipe.Ticks = summary.Ticks;
     if (png) {
+        progress.Stage("drawing and writing " + FileName(options.PngFile));
         WritePicture(*png, pictures.Picture(), PictureFormatFor(options.PngFile), recipe);
     }
     if (svg) {
-        pictures.WriteSvg(*svg, "Orbilux " + std::string(ProgramVersion) + "; values " +
-                                    StartValuesText(recipe.Values) + "; ticks " +
-                                    std::to_string(recipe.Ticks) +
-                                    (recipe.Options.empty() ? "" : "; " + recipe.Options));
+        progress.Stage("writing " + FileName(options.SvgFile));
+        pictures.WriteSvg(*svg, RecipeDescription(recipe));
     }
+    pacer.reset();
+    progress.Finish();
     // A picture on standard output leaves the summary to standard error.
     std::ostream& summaryOut = options.PngFile == "-" || options.SvgFile == "-" ? err : out;
     if (options.Json) {
@@ -106,7 +120,7 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
 } // namespace
 
 int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               bool errIsTerminal) {
+               bool errIsTerminal, bool outIsTerminal) {
     try {
         const TRenderOptions options = ParseRenderArguments(arguments);
         if (options.Help) {
@@ -117,7 +131,7 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
             out << "orbilux-render " << ProgramVersion << '\n';
             return 0;
         }
-        return Render(options, out, err, errIsTerminal);
+        return Render(options, out, err, errIsTerminal, outIsTerminal);
     } catch (const TUsageError& error) {
         err << Name << error.what() << '\n' << "Try 'orbilux-render --help'.\n";
         return 2;

@@ -4,9 +4,10 @@
 #include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
+#include "core/PictureRecipe.h"
+#include "core/RecipeFile.h"
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
-#include "platform/RecipeImage.h"
 
 #include <algorithm>
 #include <array>
@@ -19,10 +20,6 @@ namespace {
 constexpr std::int32_t LargestScale = 16;
 constexpr double LargestLineWidth = 256;
 
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 std::uint64_t WholeNumber(std::string_view option, std::string_view text, std::uint64_t least) {
     std::uint64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -30,7 +27,7 @@ std::uint64_t WholeNumber(std::string_view option, std::string_view text, std::u
         number < least) {
         throw TUsageError(std::string(option) + " takes a whole number" +
                           (least > 0 ? " from " + std::to_string(least) : std::string()) +
-                          ", not " + Quoted(text));
+                          ", not " + ShortQuoted(text));
     }
     return number;
 }
@@ -47,7 +44,7 @@ QColor Colour(std::string_view option, std::string_view text) {
         QColor::fromString(QString::fromUtf8(text.data(), qsizetype(text.size())));
     if (!colour.isValid()) {
         throw TUsageError(std::string(option) + " takes a colour name, #rrggbb or #aarrggbb, not " +
-                          Quoted(text));
+                          ShortQuoted(text));
     }
     return colour;
 }
@@ -61,7 +58,7 @@ double LineWidth(std::string_view text) {
     }
     if (!(width > 0 && width <= LargestLineWidth)) {
         throw TUsageError("--line-width takes a width in pixels above 0 and up to 256, not " +
-                          Quoted(text));
+                          ShortQuoted(text));
     }
     return width;
 }
@@ -78,7 +75,14 @@ constexpr std::array<TOption, 18> Options = {{
     {"-h", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"--version", false, [](TRenderOptions& o, auto, auto) { o.Version = true; }},
     {"--ticks", true,
-     [](TRenderOptions& o, auto name, auto value) { o.Ticks = WholeNumber(name, value, 0); }},
+     [](TRenderOptions& o, auto name, auto value) {
+         const std::uint64_t ticks = WholeNumber(name, value, 0);
+         if (ticks > MostTicks) {
+             throw TUsageError("--ticks takes a whole number up to " + std::to_string(MostTicks) +
+                               ", not " + ShortQuoted(value));
+         }
+         o.Ticks = ticks;
+     }},
     {"--png", true,
      [](TRenderOptions& o, auto name, auto value) { o.PngFile = FileName(name, value); }},
     {"--svg", true,
@@ -96,7 +100,8 @@ constexpr std::array<TOption, 18> Options = {{
      [](TRenderOptions& o, auto name, auto value) {
          const std::uint64_t scale = WholeNumber(name, value, 1);
          if (scale > LargestScale) {
-             throw TUsageError("--scale takes a whole number from 1 to 16, not " + Quoted(value));
+             throw TUsageError("--scale takes a whole number from 1 to 16, not " +
+                               ShortQuoted(value));
          }
          o.Scale = static_cast<std::int32_t>(scale);
      }},
@@ -128,7 +133,7 @@ void ApplyOption(TRenderOptions& options, const std::vector<std::string>& argume
     const auto option = std::find_if(Options.begin(), Options.end(),
                                      [name](const TOption& o) { return o.Name == name; });
     if (option == Options.end()) {
-        throw TUsageError("unknown option " + Quoted(name));
+        throw TUsageError("unknown option " + ShortQuoted(name));
     }
     if (!option->TakesValue) {
         if (equals != std::string_view::npos) {
@@ -157,9 +162,9 @@ TStartValues ConvertStartValues(const std::vector<std::string_view>& texts) {
 
 void ReadValuesFrom(TRenderOptions& options) {
     try {
-        const TPictureRecipe recipe = ReadRecipeFile(QString::fromStdString(options.ValuesFrom));
+        const TPictureRecipe recipe = ReadRecipeFile(options.ValuesFrom);
         options.StartValues = recipe.Values;
-        options.Ticks = options.Ticks.value_or(recipe.Ticks);
+        options.Ticks = options.Ticks ? options.Ticks : recipe.Ticks;
     } catch (const Exception& error) {
         throw TUsageError(ErrorBoxText(error.Message()));
     }

@@ -16,10 +16,7 @@ constexpr TPixelRect Inside{0, 0, Trace::Width, Trace::Height};
 
 TRenderRun::TRenderRun(const TStartValues& values)
     : picture_(Trace::Width, Trace::Height), drawn_(std::size_t{Trace::Width} * Trace::Height, 0) {
-    ReadStartValues(simulation_.Model, values);
-    if (!simulation_.Start()) {
-        throw Exception(RunMessage::StartBeyondRange);
-    }
+    StartSimulation(simulation_, values);
     picture_.Clear();
 }
 

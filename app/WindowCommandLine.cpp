@@ -2,13 +2,16 @@
 #include "app/WindowCommandLine.h"
 
 #include "core/Exceptions.h"
+#include "core/RecipeFile.h"
+#include "core/Simulation.h"
 #include "core/StartValuesText.h"
 #include "core/Version.h"
-#include "platform/RecipeImage.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,6 +22,42 @@ namespace {
 bool LooksNegative(const QString& argument) {
     return argument.size() > 1 && argument[0] == QLatin1Char('-') &&
            (argument[1].isDigit() || argument[1] == QLatin1Char('.'));
+}
+
+// Qt's own options, which the application takes out of the command line itself.
+bool IsQtOption(const QString& argument, bool& takesValue) {
+    static const QStringList WithValue = {
+        "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+        "display",     "geometry",           "title",         "name",   "visual"};
+    static const QStringList Alone = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    static const QStringList Joined = {"style=", "stylesheet=", "qmljsdebugger="};
+    if (!argument.startsWith(QLatin1Char('-'))) {
+        return false;
+    }
+    const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    takesValue = WithValue.contains(name);
+    return takesValue || Alone.contains(name) ||
+           std::any_of(Joined.begin(), Joined.end(),
+                       [&name](const QString& prefix) { return name.startsWith(prefix); });
+}
+
+// The arguments without Qt's own options and their values, up to "--".
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    QStringList kept{arguments.value(0)};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        bool takesValue = false;
+        if (arguments[i] == QLatin1String("--")) {
+            kept += arguments.mid(i);
+            break;
+        }
+        if (IsQtOption(arguments[i], takesValue)) {
+            i += takesValue ? 1 : 0;
+            continue;
+        }
+        kept << arguments[i];
+    }
+    return kept;
 }
 
 // The options first, then "--" and every value in its order, so that the parser takes no
@@ -69,10 +108,10 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
 
     TWindowCommandLine result;
     try {
-        if (!parser.parse(OptionsBeforeValues(arguments))) {
+        if (!parser.parse(OptionsBeforeValues(WithoutQtOptions(arguments)))) {
             throw Exception(parser.errorText().toStdString());
         }
-        if (parser.isSet(help)) {
+        if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
             result.ExitStatus = 0;
             result.Output = parser.helpText().toStdString();
             return result;
@@ -86,7 +125,7 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
         if (values.size() == StartValueCount) {
             result.StartValues = ReadValues(values);
         } else if (values.size() == 1) {
-            result.StartValues = ReadRecipeFile(values[0]).Values;
+            result.StartValues = ReadRecipeFile(QFile::encodeName(values[0]).toStdString()).Values;
         } else if (!values.isEmpty()) {
             throw Exception("expected the twelve start values or one picture, got " +
                             std::to_string(values.size()) + " arguments");
@@ -95,6 +134,18 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
         result.ExitStatus = BadCommandLineStatus;
         result.Error = program.toStdString() + ": " + error.Message() + "\nTry '" +
                        program.toStdString() + " --help'.\n";
+        return result;
+    }
+    // Values Run would refuse are refused at once, in Run's words, as the renderer does.
+    if (result.StartValues) {
+        try {
+            TSimulation check{};
+            StartSimulation(check, *result.StartValues);
+        } catch (const Exception& error) {
+            result.StartValues.reset();
+            result.ExitStatus = BadCommandLineStatus;
+            result.Error = program.toStdString() + ": " + ErrorBoxText(error.Message()) + "\n";
+        }
     }
     return result;
 }

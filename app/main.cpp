@@ -11,7 +11,6 @@
 
 #include <memory>
 #include <optional>
-#include <string_view>
 
 namespace {
 
@@ -34,27 +33,20 @@ void SetIdentity() {
         QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size())));
 }
 
-// Only --help and --version, which are answered without a display, as on a terminal of a
-// machine with no desktop; everything else needs the window's platform first.
-bool AsksOnlyForAnAnswer(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument != "-h" && argument != "--help" && argument != "-?" && argument != "-v" &&
-            argument != "--version") {
-            return false;
-        }
-    }
-    return argc > 1;
+// The command line, read by a core application alone, so that its answer and a bad one
+// need no display: a machine without a desktop gets them as a terminal does.
+TWindowCommandLine ReadCommandLine(int& argc, char** argv) {
+    const QCoreApplication reader(argc, argv);
+    SetIdentity();
+    return ParseWindowCommandLine(QCoreApplication::arguments());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (AsksOnlyForAnAnswer(argc, argv)) {
-        const QCoreApplication application(argc, argv);
-        SetIdentity();
-        return AnswerWindowCommandLine(ParseWindowCommandLine(QCoreApplication::arguments()))
-            .value_or(0);
+    const TWindowCommandLine commandLine = ReadCommandLine(argc, argv);
+    if (const std::optional<int> status = AnswerWindowCommandLine(commandLine)) {
+        return *status;
     }
     QApplication application(argc, argv);
     SetIdentity();
@@ -63,10 +55,6 @@ int main(int argc, char** argv) {
     // The name of the installed desktop entry, by which a Wayland task bar finds the
     // program's icon and name.
     QApplication::setDesktopFileName(QStringLiteral("org.orbilux.Orbilux"));
-    const TWindowCommandLine commandLine = ParseWindowCommandLine(QApplication::arguments());
-    if (const std::optional<int> status = AnswerWindowCommandLine(commandLine)) {
-        return *status;
-    }
     static const TSystemCounter SystemCounter;
     return RunApplication(QStringLiteral("Orbilux"), [&commandLine] {
         auto window = std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());

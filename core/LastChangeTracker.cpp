@@ -36,6 +36,8 @@ bool TLastChangeTracker::Same(TTraceRaster picture, const std::vector<std::uint8
 }
 
 void TLastChangeTracker::Start(const TSimulation& simulation, TTraceRaster picture) {
+    // Both copies are had here, so that a refresh allocates nothing and cannot fail.
+    beforeChange_.Picture.resize(PictureBytes);
     latest_.Simulation = simulation;
     latest_.Ticks = 0;
     Copy(picture, latest_.Picture);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/SoftExtended.h"
 #include "core/TraceGeometry.h"
 
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 // Two independent bodies, each an x and a y oscillator with a linear restoring force and
 // dry (Coulomb) friction, advanced by the semi-implicit Euler method.
@@ -23,7 +25,14 @@
 // for the compiler to schedule it with the tick's other work.
 namespace Oscillator {
 
+// The x87's own long double where its tick runs; elsewhere (and with the portable tick on
+// x86-64) the software type with the x87's results in integer arithmetic, whatever the
+// processor's long double is.
+#if ORBILUX_X87_TICK
 using Extended = long double;
+#else
+using Extended = TSoftExtended;
+#endif
 
 // The fixed integration step, the double nearest pi / 100 (0.031415926535897934): about
 // 200 steps make one revolution of a body with CX 1.
@@ -105,6 +114,9 @@ struct TOscillatorModel {
     // each evaluated in extended precision and truncated toward zero; nothing as for Pixel.
     // With scale 1 it is Pixel(): multiplying by 1 is exact.
     std::optional<Oscillator::TPixel> ScaledPixel(std::int32_t scale) const;
+
+    // The two sums ScaledPixel truncates, column and row.
+    std::pair<Oscillator::Extended, Oscillator::Extended> ScaledSums(std::int32_t scale) const;
 };
 
 #if !defined(ORBILUX_X87_TICK)

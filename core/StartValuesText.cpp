@@ -33,11 +33,14 @@ TStartValues ParseStartValueTexts(const std::vector<std::string_view>& texts) {
     const TFormatSettings dot;
     TStartValues values{};
     for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string name(StartValueName(static_cast<TStartValue>(i)));
         try {
             values[i] = StrToFloat(texts[i], dot);
+        } catch (const EConvertError&) {
+            throw Exception(name + ": " + ShortQuoted(texts[i]) +
+                            " is not a valid floating point value.");
         } catch (const Exception& error) {
-            throw Exception(std::string(StartValueName(static_cast<TStartValue>(i))) + ": " +
-                            ErrorBoxText(error.Message()));
+            throw Exception(name + ": " + ErrorBoxText(error.Message()));
         }
     }
     return values;

@@ -69,7 +69,9 @@ public:
             return TRunTick::RanAway;
         }
         ++ticks_;
-        valuesNoted_ = valuesNoted_ || showValues_;
+        if (showValues_) {
+            valuesNoted_ = true;
+        }
         if (outcome == TTickOutcome::Crossed) {
             CountCrossing();
         }

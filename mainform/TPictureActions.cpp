@@ -90,7 +90,7 @@ void TPictureActions::CopyValues() {
         const TPictureRecipe recipe = source_.Recipe();
         QGuiApplication::clipboard()->setText(
             QStringLiteral("orbilux-render --ticks %1 --png orbilux.png %2")
-                .arg(recipe.Ticks)
+                .arg(recipe.Ticks.value_or(0))
                 .arg(QString::fromStdString(StartValuesText(recipe.Values))));
     }
 }

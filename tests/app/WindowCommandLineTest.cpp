@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/WindowCommandLine.h"
 
+#include "core/RunMessages.h"
 #include "platform/RecipeImage.h"
 #include "tests/support/WindowStartValues.h"
 
@@ -46,6 +47,9 @@ TEST(WindowCommandLine, TakesTheTwelveValuesInTheRenderersForm) {
                "1"},
               {-300, 150, -0.5, -0.25, 1e-3, -100, 100, 50, 0, 45, 16.05, 1}},
              {"-- ends the options", QStringList{"--"} + Initial, InitialValues},
+             {"Qt's own options are left to Qt",
+              QStringList{"-platform", "offscreen", "--style", "Fusion", "-reverse"} + Initial,
+              InitialValues},
              {"the shortest round trip of a long value",
               {"0.30000000000000004", "150", "0", "135", "1", "1", "100", "50", "0", "45", "16.05",
                "1"},
@@ -76,7 +80,10 @@ TEST(WindowCommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
              {overflowB1, "B1: Floating point overflow."},
              {{"--frobnicate"}, "Unknown option 'frobnicate'."},
              {{"-x"}, "Unknown option 'x'."},
-             {{"/nonexistent/trace.png"}, "cannot read the picture '/nonexistent/trace.png'"},
+             {QStringList{"-platform", "offscreen", "-style=Fusion"} + commaCX2,
+              "CX2: '16,05' is not a valid floating point value."},
+             {{"/nonexistent/trace.png"},
+              "cannot read '/nonexistent/trace.png': No such file or directory"},
          }) {
         SCOPED_TRACE(bad.Arguments.join(' ').toStdString());
         const TWindowCommandLine line = Parse(bad.Arguments);
@@ -85,6 +92,28 @@ TEST(WindowCommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
         EXPECT_TRUE(line.Output.empty());
         EXPECT_TRUE(line.Error.starts_with("orbilux: " + std::string(bad.Message))) << line.Error;
         EXPECT_TRUE(line.Error.ends_with("\nTry 'orbilux --help'.\n")) << line.Error;
+    }
+}
+
+// What Run would refuse is refused at once, in its words, as the renderer refuses it.
+TEST(WindowCommandLine, ValuesRunWouldRefuseAreRefusedAtOnce) {
+    QStringList hugeAngle = Initial;
+    hugeAngle[3] = "1e300";
+    QStringList farStart = Initial;
+    farStart[0] = "1e10";
+    const struct {
+        QStringList Arguments;
+        std::string Error;
+    } cases[] = {
+        {hugeAngle,
+         "orbilux: Angle1 is too large: an angle must lie within \u00B15.16e17 degrees.\n"},
+        {farStart, "orbilux: " + std::string(RunMessage::StartBeyondRange) + ".\n"},
+    };
+    for (const auto& c : cases) {
+        const TWindowCommandLine line = Parse(c.Arguments);
+        EXPECT_EQ(line.ExitStatus, BadCommandLineStatus);
+        EXPECT_FALSE(line.StartValues);
+        EXPECT_EQ(line.Error, c.Error);
     }
 }
 
@@ -99,6 +128,7 @@ TEST(WindowCommandLine, HelpAndVersionAnswerAndExit) {
     EXPECT_EQ(version.ExitStatus, 0);
     EXPECT_EQ(version.Output, "orbilux 1.0.0\n");
     EXPECT_EQ(Parse(QStringList{"--help"} + Initial).ExitStatus, 0) << "help wins";
+    EXPECT_EQ(Parse({"--help-all"}).Output, help.Output);
 }
 
 TEST(WindowCommandLine, APictureBringsTheValuesItCarries) {

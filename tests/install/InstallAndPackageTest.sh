@@ -77,7 +77,9 @@ remarks=$(desktop-file-validate "$desktop") || fail "desktop-file-validate: $rem
 [[ -z $remarks ]] || fail "desktop-file-validate: $remarks"
 appstreamcli validate --strict --no-net "$metainfo"
 # The entry must name what was installed, and the metainfo the entry.
-grep -qx "Exec=orbilux" "$desktop" || fail "the entry does not start bin/orbilux"
+grep -qx "Exec=orbilux %f" "$desktop" || fail "the entry does not start bin/orbilux with a file"
+grep -qx "MimeType=image/png;image/jpeg;image/svg+xml;" "$desktop" ||
+  fail "the entry does not open the pictures the programs write"
 grep -qx "Icon=orbilux" "$desktop" || fail "the entry does not name the installed icon"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo has another id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||

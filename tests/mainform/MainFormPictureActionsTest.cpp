@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
+#include "core/RecipeFile.h"
 #include "mainform/TPictureActions.h"
 #include "platform/RecipeImage.h"
 #include "platform/TImage.h"
@@ -52,7 +53,7 @@ TEST_F(MainFormOutward, CopyPicturePutsTheTracePictureWithItsRecipeOnTheClipboar
         "Copy Picture Ctrl+Shift+C|Save Picture As\u2026 Ctrl+Shift+S|Copy Values Ctrl+Alt+C");
     RunTicks(100); // past the view's copy, which now lags the picture
     Action("CopyPicture")->trigger();
-    const std::uint64_t ticks = Form().PictureRecipe().Ticks;
+    const std::optional<std::uint64_t> ticks = Form().PictureRecipe().Ticks;
     const QImage copied = ClipboardImage();
     ASSERT_EQ(copied.size(), QSize(800, 600));
     EXPECT_EQ(Rgb(copied), TracePicture());
@@ -135,7 +136,7 @@ TEST_F(MainFormOutward, SavePictureAsWritesAPngWithItsRecipeAndRemembersTheFolde
     ASSERT_TRUE(boxes_.Boxes().empty()) << boxes_.Boxes().front().Text.toStdString();
     const QImage saved(path + ".png");
     EXPECT_EQ(Rgb(saved), TracePicture());
-    const TPictureRecipe recipe = ReadRecipeFile(path + ".png");
+    const TPictureRecipe recipe = ReadRecipeFile(QFile::encodeName(path + ".png").toStdString());
     EXPECT_EQ(recipe.Ticks, 400U);
     EXPECT_EQ(recipe.Values[10], 16.05);
     EXPECT_EQ(QSettings().value(TPictureActions::FolderKey).toString(), folder.path());

@@ -25,10 +25,8 @@
   const worker = new Worker("worker.js");
   let running = false;
   let starting = false; // Run sent, the worker's answer not yet in
-  let recipeValues = ""; // the values of the latest run that started
   let shownTicks = 0; // the ticks of the picture on the canvas
-  let recipeTicks = 0; // those up to its last change, which make it again
-  let shownRecipe = []; // its recipe's text chunks: key, text, key...
+  const recipeAnswers = []; // the picture's menu waiting for the worker's picture and recipe
   let hasPicture = false;
   let pendingFrame = null;
   let tickLimit = 0; // for the tests: the next run stops by itself after so many ticks
@@ -51,8 +49,6 @@
     window.OrbiluxPage.frames.push({ ticks: frame.ticks, at: frame.at, drawn: performance.now() });
     Context.putImageData(new ImageData(new Uint8ClampedArray(frame.picture), 800, 600), 0, 0);
     shownTicks = frame.ticks;
-    recipeTicks = frame.recipeTicks;
-    shownRecipe = frame.recipe;
     if (!hasPicture) {
       hasPicture = true;
       Canvas.classList.remove("empty");
@@ -133,9 +129,8 @@
     ready() {
       resolveReady();
     },
-    started(data) {
+    started() {
       starting = false;
-      recipeValues = data.values;
       SetRunning(true);
     },
     frame(data) {
@@ -159,6 +154,9 @@
     },
     values(data) {
       WriteBoxes(data);
+    },
+    recipe(data) {
+      recipeAnswers.shift()(data);
     },
     // Run refused (`box` the box to blame, or -1), or another error to show.
     error(data) {
@@ -197,10 +195,23 @@
   ShowValues.addEventListener("change", () => worker.postMessage({ type: "showValues", ticked: ShowValues.checked }));
 
   // The picture's menu: its items, their shortcuts, and the menu on the view.
+  // The trace picture as it stands and its recipe: the canvas may lag it by a refresh.
+  function Recipe() {
+    return new Promise((resolve) => {
+      recipeAnswers.push(resolve);
+      worker.postMessage({ type: "recipe" });
+    });
+  }
+
   async function PictureBlob() {
-    const png = await new Promise((resolve) => Canvas.toBlob(resolve, "image/png"));
+    const recipe = await Recipe();
+    const canvas = document.createElement("canvas");
+    canvas.width = 800;
+    canvas.height = 600;
+    canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(recipe.picture), 800, 600), 0, 0);
+    const png = await new Promise((resolve) => canvas.toBlob(resolve, "image/png"));
     const bytes = new Uint8Array(await png.arrayBuffer());
-    return new Blob([RecipePng.WithTexts(bytes, shownRecipe)], { type: "image/png" });
+    return new Blob([RecipePng.WithTexts(bytes, recipe.texts)], { type: "image/png" });
   }
 
   async function CopyText(text) {
@@ -211,11 +222,11 @@
     }
   }
 
-  function LinkToValues() {
+  function LinkToValues(values) {
     const url = new URL(location.href);
     url.search = "";
     url.hash = "";
-    url.searchParams.set("values", recipeValues);
+    url.searchParams.set("values", values);
     return url.href;
   }
 
@@ -234,8 +245,11 @@
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 60000);
     },
-    CopyValues: () => CopyText(`orbilux-render --ticks ${recipeTicks} --png orbilux.png ${recipeValues}`),
-    CopyLink: () => CopyText(LinkToValues()),
+    CopyValues: async () => {
+      const { ticks, values } = await Recipe();
+      await CopyText(`orbilux-render --ticks ${ticks} --png orbilux.png ${values}`);
+    },
+    CopyLink: async () => CopyText(LinkToValues((await Recipe()).values)),
     OpenPicture: () => $("PictureFile").click(),
   };
   const Shortcuts = [
@@ -354,7 +368,6 @@
     firstPicture: null,
     frames: [], // each picture drawn: its ticks, when the worker sent it and when drawn
     shownTicks: () => shownTicks,
-    recipeTicks: () => recipeTicks,
     StopAfter(ticks) {
       tickLimit = ticks;
       return new Promise((resolve) => (resolveStopped = resolve));

@@ -51,10 +51,8 @@ function Due(texts) {
 function Frame(type, message = "") {
   const due = Due(Strings(type === "frame" ? run.Refresh() : run.TakeTexts()));
   const picture = Picture();
-  const ticks = run.Ticks();
-  const recipe = Strings(run.RecipeTexts());
   const at = performance.now(); // for the bench: the run's own pace
-  postMessage({ type, picture, ticks, at, recipeTicks: run.RecipeTicks(), recipe, message, ...due }, [picture]);
+  postMessage({ type, picture, ticks: run.Ticks(), at, message, ...due }, [picture]);
 }
 
 // The end of a run, with the error that ended it, if any.
@@ -138,12 +136,31 @@ const Handlers = {
   pictureBoxTexts({ chunks, name }) {
     postMessage({ type: "boxTexts", texts: Strings(run.PictureBoxTexts(List(chunks), name)) });
   },
+  // The picture as it stands with its recipe, for the picture's menu: asked for only then,
+  // since finding the picture's last change makes up to a refresh's ticks again.
+  recipe() {
+    const picture = Picture();
+    postMessage(
+      {
+        type: "recipe",
+        picture,
+        texts: Strings(run.RecipeTexts()),
+        ticks: run.RecipeTicks(),
+        values: run.RecipeValues(),
+      },
+      [picture]
+    );
+  },
   errorText({ message }) {
     postMessage({ type: "error", message: orbilux.ErrorBoxText(message) });
   },
   // The bare tick in a tight loop, for the bench: as many ticks as `seconds` allow.
   bareTicks({ texts, seconds }) {
     run.Run(List(texts));
+    // Past the start, as the page's run is measured: the module's optimised code is in.
+    for (const warm = performance.now(); performance.now() - warm < 300; ) {
+      run.Tick(100000);
+    }
     const start = performance.now();
     let ticks = 0;
     while (performance.now() - start < seconds * 1000 && run.Running()) {

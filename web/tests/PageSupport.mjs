@@ -13,6 +13,8 @@ export const WindowValues = ["300", "150", "0", "135", "1", "1", "100", "50", "0
 
 export async function OpenPage(browser, address, query = "") {
   const page = await browser.newPage();
+  // Every wait waits for what it waits for, however long: the test's own time limit ends a hang.
+  page.setDefaultTimeout(0);
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));

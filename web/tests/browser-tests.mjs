@@ -182,8 +182,6 @@ const Tests = {
     await page.keyboard.press("Space"); // Stop
     Equal(await focused(), "Button1", "the focus after Stop");
     await page.waitForFunction(() => document.getElementById("Button2").disabled);
-    const ticks = await page.evaluate(() => window.OrbiluxPage.recipeTicks());
-    Check(ticks > 0, "the run made ticks");
 
     await page.focus("#ddT");
     await page.keyboard.down("Control");
@@ -192,11 +190,10 @@ const Tests = {
     await page.keyboard.up("Alt");
     await page.keyboard.up("Control");
     await page.waitForFunction(() => navigator.clipboard.readText().then((text) => text.startsWith("orbilux-render")));
-    Equal(
-      await page.evaluate(() => navigator.clipboard.readText()),
-      `orbilux-render --ticks ${ticks} --png orbilux.png 300 150 0 135 1 1 100 50 0 45 16.05 1`,
-      "Copy Values"
-    );
+    const command = await page.evaluate(() => navigator.clipboard.readText());
+    const match = /^orbilux-render --ticks (\d+) --png orbilux\.png (.*)$/.exec(command);
+    Check(match && Number(match[1]) > 0, `Copy Values: '${command}'`);
+    Equal(match[2], WindowValues.join(" "), "Copy Values: the values");
     await page.keyboard.down("Control");
     await page.keyboard.down("Shift");
     await page.keyboard.press("KeyC");
@@ -222,7 +219,8 @@ const Tests = {
       await page.keyboard.up("Shift");
       await page.keyboard.up("Control");
       const saved = join(downloads, "orbilux.png");
-      for (let i = 0; i < 300 && !readdirSync(downloads).includes("orbilux.png"); ++i) {
+      // Chromium writes the download under another name and renames it when it is complete.
+      while (!readdirSync(downloads).includes("orbilux.png")) {
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
       Check(existsSync(saved), "the picture was saved");
