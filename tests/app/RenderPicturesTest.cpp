@@ -188,13 +188,13 @@ TEST_F(RenderPictures, TheRunIsTheWindowsAtEveryScale) {
     };
     QImageReader::setAllocationLimit(1024); // megabytes: the picture at scale 16 and more
     for (const auto& c : cases) {
-        const TRenderRun exact = RunRender(
+        const TRenderProcessResult exact = RunRender(
             QStringList{"--ticks", "3000", "--trace", "--png", Path("exact.png")} + c.Values);
         ASSERT_EQ(exact.Status, c.Status) << exact.Err;
         for (const int scale : {2, 9, 16}) {
             SCOPED_TRACE(std::string(c.What) + " at scale " + std::to_string(scale));
             const QString png = Path("fine.png");
-            const TRenderRun fine = RunRender(QStringList{"--ticks", "3000", "--trace", "--scale",
+            const TRenderProcessResult fine = RunRender(QStringList{"--ticks", "3000", "--trace", "--scale",
                                                           QString::number(scale), "--png", png} +
                                               c.Values);
             EXPECT_EQ(fine.Status, c.Status) << fine.Err;
