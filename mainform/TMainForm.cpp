@@ -2,10 +2,10 @@
 #include "mainform/TMainForm.h"
 
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 #include "core/RecipeFile.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
+#include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
 #include "mainform/MainFormComponents.h"
 #include "mainform/TPictureActions.h"
