@@ -36,7 +36,7 @@ web_packages() {
 foreign_architecture=
 case "${1:-}" in
 accessibility)
-  packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool)
+  packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool orca speech-dispatcher)
   ;;
 placement)
   packages+=(xvfb openbox x11-utils xdotool imagemagick)

@@ -2,7 +2,7 @@
 #include "mainform/TMainForm.h"
 
 #include "app/RenderCommand.h"
-#include "core/NumberConversion.h"
+#include "core/FormatFloat.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 #include "tests/mainform/MainFormOutward.h"

@@ -2,10 +2,10 @@
 #include "web/src/TWebRun.h"
 
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 #include "core/PictureRecipe.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
+#include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
 
 #include <algorithm>
