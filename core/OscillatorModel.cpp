@@ -2,6 +2,7 @@
 #include "core/OscillatorModel.h"
 
 #include "core/TrigExact.h"
+#include "core/X87Precision.h"
 
 #include <numbers>
 
@@ -32,6 +33,7 @@ void Rotate(double& first, double& second, double angleDegrees) {
 } // namespace Oscillator
 
 void TOscillatorModel::SetStartState(int body) {
+    Oscillator::RequireExtendedPrecision();
     // The velocity is that of a phase advancing one radian per unit of time, not scaled by
     // sqrt(CX): the body keeps to the typed ellipse only with CX 1 and no friction.
     const double cosPhase = TrigExact::Cos(Phase);

@@ -2,11 +2,11 @@
 #include "web/src/TWebRun.h"
 
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 #include "core/PictureRecipe.h"
 #include "core/RecipeFile.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
+#include "core/StrToFloat.h"
 #include "core/TMemorySource.h"
 #include "core/TraceGeometry.h"
 
