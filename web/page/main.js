@@ -327,15 +327,11 @@
     }
   });
 
-  // A picture that either program wrote sets the start values: opened or dropped.
+  // A picture that either program wrote sets the start values, opened or dropped: the core
+  // reads its recipe.
   async function OpenFile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const texts = await RecipePng.ReadTexts(bytes).catch(() => null);
-    if (texts === null) {
-      worker.postMessage({ type: "errorText", message: `cannot read the picture '${file.name}': it is not a PNG picture` });
-    } else {
-      worker.postMessage({ type: "pictureBoxTexts", chunks: texts, name: file.name });
-    }
+    const { buffer: bytes } = await RecipePng.WithTextsInflated(new Uint8Array(await file.arrayBuffer()));
+    worker.postMessage({ type: "pictureBoxTexts", bytes, name: file.name }, [bytes]);
   }
   $("PictureFile").addEventListener("change", (event) => {
     const [file] = event.target.files;
