@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
+#include "app/FrameFolder.h"
 #include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "app/RenderOptions.h"
@@ -12,14 +13,13 @@
 #include "core/Exceptions.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
+#include "core/StreamFailure.h"
 #include "core/Version.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
-#include <system_error>
 
 namespace {
 
@@ -29,18 +29,12 @@ std::unique_ptr<TOutputFile> OpenIfGiven(const std::string& path) {
     return path.empty() ? nullptr : std::make_unique<TOutputFile>(path);
 }
 
-void MakeFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        throw TOutputError("cannot make the folder '" + folder + "': " + error.message());
+// Flushes `out` and throws TOutputError with the system's reason when anything written to
+// it was lost.
+void CheckStandardOutput(std::ostream& out) {
+    if (const std::optional<std::string> reason = FlushFailure(out)) {
+        throw TOutputError("cannot write standard output: " + *reason);
     }
-}
-
-std::string FramePath(const std::string& folder, std::uint64_t number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(number));
-    return (std::filesystem::path(folder) / name).string();
 }
 
 // The run with everything the options ask for. Returns the exit status.
@@ -50,24 +44,26 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
     TTracePictures pictures(options, run);
     const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
     const std::unique_ptr<TOutputFile> svg = OpenIfGiven(options.SvgFile);
+    std::optional<TFrameFolder> frames;
     if (!options.FramesFolder.empty()) {
-        MakeFolder(options.FramesFolder);
+        frames.emplace(options.FramesFolder);
+    }
+    if (svg) {
+        pictures.StartSvg(*svg);
     }
 
     TPictureRecipe recipe{options.StartValues, 0, PictureOptionsText(options)};
-    std::uint64_t frames = 0;
     TProgressLine progress(err, errIsTerminal && !options.Quiet, options.Ticks);
     TRunSettings settings;
     settings.Ticks = options.Ticks;
     settings.WatchPicture = options.Json;
     settings.TraceOut = options.Trace ? &out : nullptr;
     settings.Progress = &progress;
-    if (!options.FramesFolder.empty()) {
+    if (frames) {
         settings.FrameEvery = options.FrameEvery;
         settings.Frame = [&](std::uint64_t ticks) {
-            TOutputFile frame(FramePath(options.FramesFolder, ++frames));
             recipe.Ticks = ticks;
-            WritePicture(frame, pictures.Picture(), "png", recipe);
+            frames->Write(pictures.Picture(recipe));
         };
     }
     const TRunSummary summary = run.Run(settings);
@@ -75,13 +71,13 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
 
     recipe.Ticks = summary.Ticks;
     if (png) {
-        WritePicture(*png, pictures.Picture(), PictureFormatFor(options.PngFile), recipe);
+        WritePicture(*png, pictures.Picture(recipe),
+                     PictureFormatFor(options.PngFile, options.PictureSize()));
     }
     if (svg) {
-        pictures.WriteSvg(*svg, "Orbilux " + std::string(ProgramVersion) + "; values " +
-                                    StartValuesText(recipe.Values) + "; ticks " +
-                                    std::to_string(recipe.Ticks) +
-                                    (recipe.Options.empty() ? "" : "; " + recipe.Options));
+        pictures.EndSvg("Orbilux " + std::string(ProgramVersion) + "; values " +
+                        StartValuesText(recipe.Values) + "; ticks " + std::to_string(recipe.Ticks) +
+                        (recipe.Options.empty() ? "" : "; " + recipe.Options));
     }
     // A picture on standard output leaves the summary to standard error.
     std::ostream& summaryOut = options.PngFile == "-" || options.SvgFile == "-" ? err : out;
@@ -90,10 +86,7 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
     } else {
         WritePlainSummary(summaryOut, summary);
     }
-    summaryOut.flush();
-    if (!out) {
-        throw TOutputError("cannot write standard output");
-    }
+    CheckStandardOutput(summaryOut);
     if (summary.RanAway) {
         err << Name << ErrorBoxText(RunMessage::Runaway) << '\n';
         return 1;
@@ -107,12 +100,13 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
                bool errIsTerminal) {
     try {
         const TRenderOptions options = ParseRenderArguments(arguments);
-        if (options.Help) {
-            out << RenderUsage();
-            return 0;
-        }
-        if (options.Version) {
-            out << "orbilux-render " << ProgramVersion << '\n';
+        if (options.Help || options.Version) {
+            if (options.Help) {
+                out << RenderUsage();
+            } else {
+                out << "orbilux-render " << ProgramVersion << '\n';
+            }
+            CheckStandardOutput(out);
             return 0;
         }
         return Render(options, out, err, errIsTerminal);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderOptions.h"
 
+#include "app/FrameFolder.h"
 #include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/NumberConversion.h"
 #include "core/StartValuesText.h"
+#include "core/TraceGeometry.h"
 #include "platform/PictureRecipe.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -165,6 +168,28 @@ void ReadValuesFrom(TRenderOptions& options) {
     }
 }
 
+// Two outputs of one file would leave only the one written last.
+void CheckOutputsApart(const TRenderOptions& options) {
+    const bool png = !options.PngFile.empty();
+    const bool svg = !options.SvgFile.empty();
+    if (png && svg && options.PngFile == "-" && options.SvgFile == "-") {
+        throw TUsageError("--png - and --svg - cannot both write to standard output");
+    }
+    if (png && svg && NameOneFile(options.PngFile, options.SvgFile)) {
+        throw TUsageError("--png " + Quoted(options.PngFile) + " and --svg " +
+                          Quoted(options.SvgFile) + " name one file; give each its own");
+    }
+    for (const auto& [option, file] :
+         {std::pair{"--png", &options.PngFile}, std::pair{"--svg", &options.SvgFile}}) {
+        if (!file->empty() && !options.FramesFolder.empty() &&
+            TFrameFolder::IsFrameIn(*file, options.FramesFolder)) {
+            throw TUsageError(std::string(option) + " " + Quoted(*file) +
+                              " names one of the frames of --frames " +
+                              Quoted(options.FramesFolder) + "; give it another name");
+        }
+    }
+}
+
 // The combinations that cannot be carried out.
 void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidthGiven) {
     if (everyGiven && options.FramesFolder.empty()) {
@@ -173,9 +198,7 @@ void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidt
     if (lineWidthGiven && !options.Smooth && options.SvgFile.empty()) {
         throw TUsageError("--line-width needs --smooth or --svg");
     }
-    if (options.PngFile == "-" && options.SvgFile == "-") {
-        throw TUsageError("--png - and --svg - cannot both write to standard output");
-    }
+    CheckOutputsApart(options);
     const bool pictureToStdout = options.PngFile == "-" || options.SvgFile == "-";
     if (pictureToStdout && (options.Json || options.Trace)) {
         throw TUsageError("a picture written to standard output leaves no room there for "
@@ -201,6 +224,10 @@ bool TRenderOptions::IsExactPicture() const {
     return Scale == 1 && !Smooth && HasWindowColours();
 }
 
+QSize TRenderOptions::PictureSize() const {
+    return {Trace::Width * Scale, Trace::Height * Scale};
+}
+
 TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     TRenderOptions options;
     std::vector<std::string_view> values;
@@ -224,7 +251,7 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     }
     CheckTogether(options, everyGiven, lineWidthGiven);
     if (!options.PngFile.empty()) {
-        PictureFormatFor(options.PngFile);
+        PictureFormatFor(options.PngFile, options.PictureSize());
     }
     if (options.ValuesFrom.empty()) {
         options.StartValues = ConvertStartValues(values);

@@ -22,7 +22,7 @@ public:
     bool Start(const TOscillatorModel& model) override;
     bool Tick(const TOscillatorModel& model) override;
 
-    const QImage& Picture() const { return image_; }
+    QImage& Picture() { return image_; }
 
 private:
     std::int32_t scale_;

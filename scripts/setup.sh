@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
+  librsvg2-bin imagemagick libxml2-utils
 )
 if [[ "${1:-}" == accessibility ]]; then
   packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool)
