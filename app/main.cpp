@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "core/StreamFailure.h"
 #include "core/Version.h"
 #include "mainform/TMainForm.h"
 #include "platform/CommandLine.h"
@@ -11,6 +12,8 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -54,8 +57,12 @@ int main(int argc, char** argv) {
         const QCoreApplication application(argc, argv);
         SetIdentity();
         const TCommandLine answer = ParseCommandLine(QCoreApplication::arguments());
-        std::cout << answer.Output << std::flush;
+        std::cout << answer.Output;
         std::cerr << answer.Error << std::flush;
+        if (const std::optional<std::string> reason = FlushFailure(std::cout)) {
+            std::cerr << "orbilux: cannot write standard output: " << *reason << '\n';
+            return 1;
+        }
         return answer.ExitStatus.value_or(0);
     }
     QApplication application(argc, argv);
