@@ -37,11 +37,12 @@ test-sanitize: setup
 
 bench: setup
 	cmake --preset release
-	cmake --build --preset release --target orbilux_tick_check orbilux_microbench orbilux_window_bench orbilux_render_bench
+	cmake --build --preset release --target orbilux_tick_check orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
 	./build/release/bench/orbilux_tick_check
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
+	./build/release/bench/orbilux_memory_bench
 
 PREFIX ?= /usr/local
 
