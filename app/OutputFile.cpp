@@ -31,7 +31,7 @@ QByteArray PictureFormatFor(const std::string& path, QSize size) {
         return "png";
     }
     const QString name = QString::fromStdString(path);
-    const QByteArray format = PictureFormatOf(name, size);
+    QByteArray format = PictureFormatOf(name, size);
     if (!format.isEmpty()) {
         return format;
     }

@@ -14,8 +14,6 @@
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 // The window's start values, which come to rest, and frictionless ones, whose trace never
@@ -31,6 +29,7 @@ double PeakMegabytes(const std::vector<std::string>& arguments) {
     std::vector<std::string> texts = {ORBILUX_RENDER_PROGRAM, "--quiet"};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
     for (std::string& text : texts) {
         argv.push_back(text.data());
     }

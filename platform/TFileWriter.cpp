@@ -4,10 +4,14 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
@@ -20,6 +24,9 @@ namespace {
 // names, since a handler may not allocate. Both programs have at most three open at once.
 constexpr std::size_t MostNewFiles = 16;
 std::array<std::atomic<const char*>, MostNewFiles> NewFiles{};
+
+// The signals that end a program by default and that a user sends to stop it.
+constexpr std::array<int, 3> CleaningSignals = {SIGINT, SIGTERM, SIGHUP};
 
 void RemoveNewFilesAndStop(int signalNumber) {
     for (std::atomic<const char*>& file : NewFiles) {
@@ -34,8 +41,8 @@ void RemoveNewFilesAndStop(int signalNumber) {
 // Once, for the signals that end a program by default: an ignored or handled one is left
 // as it is.
 void RemoveNewFilesOnSignals() {
-    static const bool installed = [] {
-        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    static const bool Installed = [] {
+        for (const int signalNumber : CleaningSignals) {
             struct sigaction current {};
             if (::sigaction(signalNumber, nullptr, &current) == 0 &&
                 current.sa_handler == SIG_DFL) {
@@ -47,11 +54,10 @@ void RemoveNewFilesOnSignals() {
         }
         return true;
     }();
-    static_cast<void>(installed);
+    static_cast<void>(Installed);
 }
 
 void Register(const std::string& newFile) {
-    RemoveNewFilesOnSignals();
     for (std::atomic<const char*>& file : NewFiles) {
         const char* none = nullptr;
         if (file.compare_exchange_strong(none, newFile.c_str())) {
@@ -94,25 +100,27 @@ std::string RandomSuffix() {
 } // namespace
 
 TFileWriter::TFileWriter(const std::string& path) {
-    const std::string file = FollowLinks(path);
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) {
+    if (::stat(path.c_str(), &status) != 0) {
         if (errno != ENOENT) {
             Fail(errno, nullptr);
         }
-        OpenNewFileBeside(file, false);
+        OpenNewFileBeside(FollowLinks(path), false);
     } else if (S_ISREG(status.st_mode)) {
-        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        // The file itself, whatever links lead to it (/dev/stdout too).
+        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+        if (!real || ::faccessat(AT_FDCWD, real.get(), W_OK, AT_EACCESS) != 0) {
             Fail(errno, nullptr);
         }
-        OpenNewFileBeside(file, true);
+        OpenNewFileBeside(real.get(), true);
         // The new file takes the old one's place with its owner (where it may) and mode.
         if ((::geteuid() == 0 && ::fchown(descriptor_, status.st_uid, status.st_gid) != 0) ||
             ::fchmod(descriptor_, status.st_mode & 07777) != 0) {
             Fail(errno, nullptr);
         }
     } else {
-        descriptor_ = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        descriptor_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (descriptor_ < 0) {
             Fail(errno, nullptr);
         }
@@ -127,13 +135,17 @@ std::string TFileWriter::FollowLinks(std::string path) {
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
             return path;
         }
-        std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        std::string target(PATH_MAX, '\0');
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length < 0) {
             throw std::system_error(errno, std::generic_category());
         }
         target.resize(static_cast<std::size_t>(length));
-        path = target.starts_with('/') ? target : FolderOf(path) + "/" + target;
+        if (target.starts_with('/')) {
+            path = target;
+        } else {
+            path = FolderOf(path).append("/").append(target);
+        }
     }
     throw std::system_error(ELOOP, std::generic_category());
 }
@@ -147,20 +159,33 @@ TFileWriter::~TFileWriter() {
 }
 
 void TFileWriter::OpenNewFileBeside(const std::string& target, bool replaces) {
+    RemoveNewFilesOnSignals();
     // Short enough for any file system's longest name.
     const std::string prefix = FolderOf(target) + "/." + NameOf(target).substr(0, 200) + ".";
-    for (int attempt = 0; descriptor_ < 0; ++attempt) {
+    // The signals that remove new files wait until this one is known to their handler.
+    sigset_t cleaning{};
+    sigset_t before{};
+    sigemptyset(&cleaning);
+    for (const int signalNumber : CleaningSignals) {
+        sigaddset(&cleaning, signalNumber);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &cleaning, &before);
+    int error = 0;
+    for (int attempt = 0; descriptor_ < 0 && error == 0; ++attempt) {
         std::string name = prefix + RandomSuffix();
         // 0666 less the user's mask, as any new file.
         descriptor_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor_ < 0 && (errno != EEXIST || attempt == 100)) {
-            Fail(errno, replaces ? "no new file can be made in its folder" : nullptr);
-        }
         if (descriptor_ >= 0) {
             newFile_ = std::move(name);
+            Register(newFile_);
+        } else if (errno != EEXIST || attempt == 100) {
+            error = errno;
         }
     }
-    Register(newFile_);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (error != 0) {
+        Fail(error, replaces ? "no new file can be made in its folder" : nullptr);
+    }
     target_ = target;
     replacesExisting_ = replaces;
 }

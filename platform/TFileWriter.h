@@ -34,9 +34,8 @@ public:
     // The errno of the first write that failed; 0 while none has.
     int WriteError() const { return writeError_; }
 
-    // The file a name leads to: the name itself unless it is a symbolic link, whose target
-    // (relative to the link's folder) is followed in turn; a link that leads nowhere gives
-    // the name of the file it would make.
+    // Where a name that leads to no file would make it: the name itself unless it is a
+    // symbolic link, whose target (relative to the link's folder) is followed in turn.
     static std::string FollowLinks(std::string path);
 
     // A new file can be written in any order; a device or a pipe only from start to end.
