@@ -5,24 +5,39 @@
 #   make bench  builds the optimised benchmarks and prints their tables
 #   make lint   clang-format in check mode and clang-tidy over the dev build
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
+#   make test-release   the optimised tick against its oracle, and the model's, simulation's
+#               and pictures' tests, all optimised
+#   make test-portable  the whole suite on the portable tick, which every processor but x86-64 takes
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 #   make install  builds the optimised programs and installs them under PREFIX (/usr/local),
 #               below DESTDIR when given
-#   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb
+#   make deb    builds the optimised programs and packs them into build/release/orbilux_*.deb;
+#               make deb ARCH=arm64 cross-builds them into build/arm64/orbilux_*_arm64.deb
 #   make check-fresh  (root, slow, not in CI) make test, make run and the package on a
 #               brand-new Debian 12 made by debootstrap
+#   make check-arm64    (root, not in CI) the whole project cross-built for arm64, its tests
+#               under qemu, its renderer's pictures and summaries against the native ones
+#   make check-windows  (root, not in CI) the core cross-built with MinGW-w64, its tests
+#               under wine, its trace states against the native ones
+#   make web    builds the web page into build/web, a folder of static files
+#   make web-serve  builds it and serves it on 127.0.0.1 (WEB_PORT, 8000), printing the address
+#   make bench-web  builds it and prints the page's speed in headless Chromium
 
-.PHONY: run test test-sanitize lint bench setup clean fuzz fuzz-smoke install deb check-fresh
+.PHONY: run test test-sanitize test-release test-portable lint bench setup clean fuzz fuzz-smoke \
+	install deb check-fresh check-arm64 check-windows setup-web web web-serve bench-web
 
 setup:
 	@bash scripts/setup.sh
+
+setup-web:
+	@bash scripts/setup.sh web
 
 run: setup
 	cmake --preset release
 	cmake --build --preset release --target orbilux orbilux-render
 	./build/release/app/orbilux
 
-test: setup
+test: setup-web web
 	cmake --preset dev
 	cmake --build --preset dev
 	ctest --preset dev
@@ -30,19 +45,32 @@ test: setup
 lint: setup
 	bash scripts/lint.sh
 
+test-release: setup
+	cmake --preset release
+	cmake --build --preset release-check
+	ctest --preset release-check
+
+test-portable: setup
+	cmake --preset portable
+	cmake --build --preset portable
+	ctest --preset portable
+
 test-sanitize: setup
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-bench: setup
+bench: setup-web web
 	cmake --preset release
-	cmake --build --preset release --target orbilux_tick_check orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
+	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
 	./build/release/bench/orbilux_tick_check
+	./build/release/bench/orbilux_soft_extended_check
+	./build/release/bench/orbilux_soft_tick_bench
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
 	./build/release/bench/orbilux_memory_bench
+	node web/tests/bench.mjs build/web
 
 PREFIX ?= /usr/local
 
@@ -51,13 +79,46 @@ install: setup
 	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cmake --install build/release --prefix $(PREFIX)
 
+# make deb ARCH=arm64 builds the arm64 package by the cross build, into build/arm64/.
+ARCH ?= $(shell dpkg --print-architecture)
+
 deb: setup
+ifeq ($(ARCH),arm64)
+	bash scripts/setup.sh arm64
+	cmake -S . -B build/arm64 -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DORBILUX_WERROR=ON
+	cmake --build build/arm64 --target orbilux orbilux-render orbilux_documents
+	cd build/arm64 && cpack -G DEB
+else
 	cmake --preset release
 	cmake --build --preset release --target orbilux orbilux-render orbilux_documents
 	cd build/release && cpack -G DEB
+endif
+
+# Debian's emscripten finds its Node.js modules there whatever Node.js runs it.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8000
+
+web: setup-web
+	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DORBILUX_WERROR=ON -DORBILUX_BUILD_GUI=OFF -DORBILUX_BUILD_TESTS=OFF -DORBILUX_BUILD_BENCH=OFF \
+	  -DORBILUX_BUILD_WEB=ON -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web >/dev/null
+	$(WEB_ENV) cmake --build build/emscripten
+
+web-serve: web
+	node web/serve.mjs build/web $(WEB_PORT)
+
+bench-web: web
+	node web/tests/bench.mjs build/web
 
 check-fresh:
 	bash scripts/check-fresh-machine.sh
+
+check-arm64:
+	bash scripts/check-arm64.sh
+
+check-windows:
+	bash scripts/check-windows.sh
 
 # make fuzz runs each libFuzzer target for FUZZ_SECONDS; CI runs fuzz-smoke.
 FUZZ_SECONDS ?= 60

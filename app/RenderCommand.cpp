@@ -3,16 +3,18 @@
 
 #include "app/FrameFolder.h"
 #include "app/OutputFile.h"
+#include "app/ProgressLine.h"
+#include "app/ProgressPacer.h"
 #include "app/RenderErrors.h"
 #include "app/RenderOptions.h"
-#include "app/RenderProgress.h"
 #include "app/RenderRun.h"
 #include "app/RenderSummary.h"
 #include "app/RenderUsage.h"
 #include "app/TracePictures.h"
 #include "core/Exceptions.h"
+#include "core/PerformanceCounter.h"
+#include "core/PictureRecipe.h"
 #include "core/RunMessages.h"
-#include "core/StartValuesText.h"
 #include "core/StreamFailure.h"
 #include "core/Version.h"
 
@@ -37,9 +39,14 @@ void CheckStandardOutput(std::ostream& out) {
     }
 }
 
+// How a stage of the job names a file.
+std::string FileName(const std::string& path) {
+    return path == "-" ? "standard output" : "'" + path + "'";
+}
+
 // The run with everything the options ask for. Returns the exit status.
-int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
-           bool errIsTerminal) {
+int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal,
+           bool outIsTerminal) {
     TRenderRun run(options.StartValues);
     TTracePictures pictures(options, run);
     const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
@@ -53,7 +60,14 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
     }
 
     TPictureRecipe recipe{options.StartValues, 0, PictureOptionsText(options)};
-    TProgressLine progress(err, errIsTerminal && !options.Quiet, options.Ticks);
+    const TSystemCounter clock;
+    // Not beside trace lines on the same terminal, which it would run into.
+    const bool showProgress = errIsTerminal && !options.Quiet && !(options.Trace && outIsTerminal);
+    TProgressLine progress(err, showProgress, options.Ticks, clock);
+    std::optional<TProgressPacer> pacer; // stopped before the line, whatever ends the job
+    if (showProgress) {
+        pacer.emplace(progress);
+    }
     TRunSettings settings;
     settings.Ticks = options.Ticks;
     settings.WatchPicture = options.Json;
@@ -67,18 +81,20 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
         };
     }
     const TRunSummary summary = run.Run(settings);
-    progress.Clear();
+    progress.Update(summary.Ticks);
 
     recipe.Ticks = summary.Ticks;
     if (png) {
+        progress.Stage("drawing and writing " + FileName(options.PngFile));
         WritePicture(*png, pictures.Picture(recipe),
                      PictureFormatFor(options.PngFile, options.PictureSize()));
     }
     if (svg) {
-        pictures.EndSvg("Orbilux " + std::string(ProgramVersion) + "; values " +
-                        StartValuesText(recipe.Values) + "; ticks " + std::to_string(recipe.Ticks) +
-                        (recipe.Options.empty() ? "" : "; " + recipe.Options));
+        progress.Stage("writing " + FileName(options.SvgFile));
+        pictures.EndSvg(RecipeDescription(recipe));
     }
+    pacer.reset();
+    progress.Finish();
     // A picture on standard output leaves the summary to standard error.
     std::ostream& summaryOut = options.PngFile == "-" || options.SvgFile == "-" ? err : out;
     if (options.Json) {
@@ -97,7 +113,7 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err,
 } // namespace
 
 int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               bool errIsTerminal) {
+               bool errIsTerminal, bool outIsTerminal) {
     try {
         const TRenderOptions options = ParseRenderArguments(arguments);
         if (options.Help || options.Version) {
@@ -109,7 +125,7 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
             CheckStandardOutput(out);
             return 0;
         }
-        return Render(options, out, err, errIsTerminal);
+        return Render(options, out, err, errIsTerminal, outIsTerminal);
     } catch (const TUsageError& error) {
         err << Name << error.what() << '\n' << "Try 'orbilux-render --help'.\n";
         return 2;

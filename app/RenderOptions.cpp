@@ -6,9 +6,10 @@
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/NumberConversion.h"
+#include "core/PictureRecipe.h"
+#include "core/RecipeFile.h"
 #include "core/StartValuesText.h"
 #include "core/TraceGeometry.h"
-#include "platform/PictureRecipe.h"
 
 #include <algorithm>
 #include <array>
@@ -22,10 +23,6 @@ namespace {
 constexpr std::int32_t LargestScale = 16;
 constexpr double LargestLineWidth = 256;
 
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 std::uint64_t WholeNumber(std::string_view option, std::string_view text, std::uint64_t least) {
     std::uint64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -33,7 +30,7 @@ std::uint64_t WholeNumber(std::string_view option, std::string_view text, std::u
         number < least) {
         throw TUsageError(std::string(option) + " takes a whole number" +
                           (least > 0 ? " from " + std::to_string(least) : std::string()) +
-                          ", not " + Quoted(text));
+                          ", not " + ShortQuoted(text));
     }
     return number;
 }
@@ -50,7 +47,7 @@ QColor Colour(std::string_view option, std::string_view text) {
         QColor::fromString(QString::fromUtf8(text.data(), qsizetype(text.size())));
     if (!colour.isValid()) {
         throw TUsageError(std::string(option) + " takes a colour name, #rrggbb or #aarrggbb, not " +
-                          Quoted(text));
+                          ShortQuoted(text));
     }
     return colour;
 }
@@ -64,7 +61,7 @@ double LineWidth(std::string_view text) {
     }
     if (!(width > 0 && width <= LargestLineWidth)) {
         throw TUsageError("--line-width takes a width in pixels above 0 and up to 256, not " +
-                          Quoted(text));
+                          ShortQuoted(text));
     }
     return width;
 }
@@ -81,7 +78,14 @@ constexpr std::array<TOption, 18> Options = {{
     {"-h", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"--version", false, [](TRenderOptions& o, auto, auto) { o.Version = true; }},
     {"--ticks", true,
-     [](TRenderOptions& o, auto name, auto value) { o.Ticks = WholeNumber(name, value, 0); }},
+     [](TRenderOptions& o, auto name, auto value) {
+         const std::uint64_t ticks = WholeNumber(name, value, 0);
+         if (ticks > MostTicks) {
+             throw TUsageError("--ticks takes a whole number up to " + std::to_string(MostTicks) +
+                               ", not " + ShortQuoted(value));
+         }
+         o.Ticks = ticks;
+     }},
     {"--png", true,
      [](TRenderOptions& o, auto name, auto value) { o.PngFile = FileName(name, value); }},
     {"--svg", true,
@@ -99,7 +103,8 @@ constexpr std::array<TOption, 18> Options = {{
      [](TRenderOptions& o, auto name, auto value) {
          const std::uint64_t scale = WholeNumber(name, value, 1);
          if (scale > LargestScale) {
-             throw TUsageError("--scale takes a whole number from 1 to 16, not " + Quoted(value));
+             throw TUsageError("--scale takes a whole number from 1 to 16, not " +
+                               ShortQuoted(value));
          }
          o.Scale = static_cast<std::int32_t>(scale);
      }},
@@ -131,7 +136,7 @@ void ApplyOption(TRenderOptions& options, const std::vector<std::string>& argume
     const auto option = std::find_if(Options.begin(), Options.end(),
                                      [name](const TOption& o) { return o.Name == name; });
     if (option == Options.end()) {
-        throw TUsageError("unknown option " + Quoted(name));
+        throw TUsageError("unknown option " + ShortQuoted(name));
     }
     if (!option->TakesValue) {
         if (equals != std::string_view::npos) {
@@ -160,12 +165,17 @@ TStartValues ConvertStartValues(const std::vector<std::string_view>& texts) {
 
 void ReadValuesFrom(TRenderOptions& options) {
     try {
-        const TPictureRecipe recipe = ReadRecipeFile(QString::fromStdString(options.ValuesFrom));
+        const TPictureRecipe recipe = ReadRecipeFile(options.ValuesFrom);
         options.StartValues = recipe.Values;
-        options.Ticks = options.Ticks.value_or(recipe.Ticks);
+        options.Ticks = options.Ticks ? options.Ticks : recipe.Ticks;
     } catch (const Exception& error) {
         throw TUsageError(ErrorBoxText(error.Message()));
     }
+}
+
+// A file's name in a message, whole, as the messages about writing files give it.
+std::string FileQuoted(const std::string& path) {
+    return "'" + path + "'";
 }
 
 // Two outputs of one file would leave only the one written last.
@@ -176,16 +186,16 @@ void CheckOutputsApart(const TRenderOptions& options) {
         throw TUsageError("--png - and --svg - cannot both write to standard output");
     }
     if (png && svg && NameOneFile(options.PngFile, options.SvgFile)) {
-        throw TUsageError("--png " + Quoted(options.PngFile) + " and --svg " +
-                          Quoted(options.SvgFile) + " name one file; give each its own");
+        throw TUsageError("--png " + FileQuoted(options.PngFile) + " and --svg " +
+                          FileQuoted(options.SvgFile) + " name one file; give each its own");
     }
     for (const auto& [option, file] :
          {std::pair{"--png", &options.PngFile}, std::pair{"--svg", &options.SvgFile}}) {
         if (!file->empty() && !options.FramesFolder.empty() &&
             TFrameFolder::IsFrameIn(*file, options.FramesFolder)) {
-            throw TUsageError(std::string(option) + " " + Quoted(*file) +
+            throw TUsageError(std::string(option) + " " + FileQuoted(*file) +
                               " names one of the frames of --frames " +
-                              Quoted(options.FramesFolder) + "; give it another name");
+                              FileQuoted(options.FramesFolder) + "; give it another name");
         }
     }
 }

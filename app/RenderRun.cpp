@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderRun.h"
 
+#include "app/ProgressLine.h"
 #include "app/RenderErrors.h"
-#include "app/RenderProgress.h"
 #include "core/ClippedWalk.h"
 #include "core/Exceptions.h"
 #include "core/RunMessages.h"
@@ -17,10 +17,7 @@ constexpr TPixelRect Inside{0, 0, Trace::Width, Trace::Height};
 
 TRenderRun::TRenderRun(const TStartValues& values)
     : picture_(Trace::Width, Trace::Height), drawn_(std::size_t{Trace::Width} * Trace::Height, 0) {
-    ReadStartValues(simulation_.Model, values);
-    if (!simulation_.Start()) {
-        throw Exception(RunMessage::StartBeyondRange);
-    }
+    StartSimulation(simulation_, values);
     picture_.Clear();
 }
 

@@ -11,9 +11,9 @@ values, not options; after "--" every argument is a value), and prints the ticks
 counted crossings of the centre row and the final state of both bodies.
 
 Run:
-  --ticks N          run N ticks (default: until the window's 800 by 600 picture has not
-                     changed for 65536 ticks, at most 20000000; with --values-from, the
-                     ticks of that picture)
+  --ticks N          run N ticks, at most 100000000000 (default: until the window's 800 by
+                     600 picture has not changed for 65536 ticks, at most 20000000; with
+                     --values-from, the ticks of that picture)
   --values-from FILE read the twelve start values from the recipe a picture written by
                      Orbilux carries (default: the values on the command line)
 

@@ -6,7 +6,7 @@
 #include "app/ScaledRaster.h"
 #include "app/SmoothTrace.h"
 #include "app/SvgTrace.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 
 #include <QImage>
 

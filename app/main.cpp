@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/StreamFailure.h"
+#include "app/WindowCommandLine.h"
 #include "core/Version.h"
 #include "mainform/TMainForm.h"
-#include "platform/CommandLine.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RunApplication.h"
 
@@ -10,11 +9,8 @@
 #include <QDir>
 #include <QIcon>
 
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace {
 
@@ -37,33 +33,20 @@ void SetIdentity() {
         QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size())));
 }
 
-// Only --help and --version, which are answered without a display, as on a terminal of a
-// machine with no desktop; everything else needs the window's platform first.
-bool AsksOnlyForAnAnswer(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument != "-h" && argument != "--help" && argument != "-?" && argument != "-v" &&
-            argument != "--version") {
-            return false;
-        }
-    }
-    return argc > 1;
+// The command line, read by a core application alone, so that its answer and a bad one
+// need no display: a machine without a desktop gets them as a terminal does.
+TWindowCommandLine ReadCommandLine(int& argc, char** argv) {
+    const QCoreApplication reader(argc, argv);
+    SetIdentity();
+    return ParseWindowCommandLine(QCoreApplication::arguments());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (AsksOnlyForAnAnswer(argc, argv)) {
-        const QCoreApplication application(argc, argv);
-        SetIdentity();
-        const TCommandLine answer = ParseCommandLine(QCoreApplication::arguments());
-        std::cout << answer.Output;
-        std::cerr << answer.Error << std::flush;
-        if (const std::optional<std::string> reason = FlushFailure(std::cout)) {
-            std::cerr << "orbilux: cannot write standard output: " << *reason << '\n';
-            return 1;
-        }
-        return answer.ExitStatus.value_or(0);
+    const TWindowCommandLine commandLine = ReadCommandLine(argc, argv);
+    if (const std::optional<int> status = AnswerWindowCommandLine(commandLine)) {
+        return *status;
     }
     QApplication application(argc, argv);
     SetIdentity();
@@ -73,12 +56,11 @@ int main(int argc, char** argv) {
     // program's icon and name.
     QApplication::setDesktopFileName(QStringLiteral("org.orbilux.Orbilux"));
     static const TSystemCounter SystemCounter;
-    return RunApplication(
-        QStringLiteral("Orbilux"), QApplication::arguments(), [](const TCommandLine& commandLine) {
-            auto window = std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());
-            if (commandLine.StartValues) {
-                window->SetStartValues(*commandLine.StartValues);
-            }
-            return window;
-        });
+    return RunApplication(QStringLiteral("Orbilux"), [&commandLine] {
+        auto window = std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());
+        if (commandLine.StartValues) {
+            window->SetStartValues(*commandLine.StartValues);
+        }
+        return window;
+    });
 }

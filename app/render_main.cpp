@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
-        return RenderMain(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+        return RenderMain(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                          isatty(STDOUT_FILENO) == 1);
     } catch (const std::exception& error) {
         std::cerr << "orbilux-render: " << error.what() << '\n';
         return 1;

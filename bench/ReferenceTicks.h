@@ -18,12 +18,14 @@ struct TPlainDoubleTick {
     TTickOutcome Tick(TQZ_ParaLine& line, TTraceRaster picture);
 };
 
-// The exact tick written down plainly from the model's rules, as the oracle of the fast one:
-// Sign by its two comparisons, each step in long double with each stored value rounded by
-// its store, every position and velocity tested for finiteness, the extended sums truncated
-// by a cast after a range test, the crossing by its four comparisons, and the pixels of the
-// segment that lie on the picture found from the walk's closed form. It shares no code with
-// the tick but the raster's pixel write.
+// The exact tick written down plainly from the model's rules, as the oracle of the core's
+// ticks, the x87 one and the portable one alike: Sign by its two comparisons, each step in
+// long double with each stored value rounded by its store, every position and velocity
+// tested for finiteness, the extended sums truncated by std::trunc after a range test, the
+// crossing by its four comparisons, and the pixels of the segment that lie on the picture
+// found from the walk's closed form. It shares no code with the tick but the raster's pixel
+// write, and computes in the processor's own long double, not in Oscillator::Extended: on
+// x86-64 it is the x87's extended format whatever Extended the core is built with.
 struct TStraightforwardTick {
     TOscillatorModel Model;
     std::int32_t OldPixX;

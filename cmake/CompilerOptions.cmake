@@ -34,9 +34,11 @@ if(ORBILUX_BUILD_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# The optimised build is hardened as Debian builds its packages: checked string and memory
-# functions, and every symbol bound at load time with a read-only relocation table.
-target_compile_definitions(orbilux_options INTERFACE
-  $<$<CONFIG:Release>:_FORTIFY_SOURCE=2>)
-target_link_options(orbilux_options INTERFACE
-  $<$<CONFIG:Release>:LINKER:-z,relro,-z,now>)
+# The optimised build for Linux is hardened as Debian builds its packages: checked string and
+# memory functions, and every symbol bound at load time with a read-only relocation table.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_compile_definitions(orbilux_options INTERFACE
+    $<$<CONFIG:Release>:_FORTIFY_SOURCE=2>)
+  target_link_options(orbilux_options INTERFACE
+    $<$<CONFIG:Release>:LINKER:-z,relro,-z,now>)
+endif()

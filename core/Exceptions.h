@@ -33,3 +33,9 @@ public:
 // empty and its last character comes after "." in character order, so a message that
 // already ends in ".", "!", ")" or a blank is left as it is.
 std::string ErrorBoxText(std::string_view message);
+
+// `text` in single quotes for a message; a text of more than 40 characters is shortened
+// to its first 32 and its length ("'12345678901234567890123456789012…' (10000 characters)"),
+// and a control character shows as "?", so that a message stays one short line whatever it
+// quotes.
+std::string ShortQuoted(std::string_view text);

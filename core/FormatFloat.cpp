@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "core/BitCast.h"
 #include "core/Exceptions.h"
+#include "core/FloatChars.h"
 #include "core/NumberConversion.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,7 @@ std::size_t DecimalsOf(std::string_view format) {
 // The number of binary digits after the point in the exact value of a finite double, read
 // from its bits so that no floating-point operation can raise a flag.
 std::size_t FractionalBits(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const auto biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     // value = +-mantissa * 2^exponent
@@ -94,14 +95,13 @@ std::string FormatFloat(std::string_view format, double value, const TFormatSett
     char* first = buffer + 1;
     char* last = nullptr;
 
-    // to_chars rounds the exact value correctly but sends ties to even. A value with k binary
+    // WriteFixed rounds the exact value correctly but sends ties to even. A value with k binary
     // digits after the point has exactly k decimals, and it is a tie at N decimals only if
     // k <= N + 1. Such a value is printed exactly with N + 1 decimals and rounded here, half
-    // away from zero; any other value cannot be a tie, so to_chars' rounding is the right one.
+    // away from zero; any other value cannot be a tie, so WriteFixed's rounding is the right one.
     if (FractionalBits(value) <= decimals + 1) {
-        last = std::to_chars(first, buffer + capacity, value, std::chars_format::fixed,
-                             static_cast<int>(decimals + 1))
-                   .ptr;
+        last =
+            FloatChars::WriteFixed(first, buffer + capacity, value, static_cast<int>(decimals + 1));
         const char dropped = *--last;
         if (decimals == 0) {
             --last; // the point
@@ -110,9 +110,7 @@ std::string FormatFloat(std::string_view format, double value, const TFormatSett
             first = IncrementLastPlace(first, last);
         }
     } else {
-        last = std::to_chars(first, buffer + capacity, value, std::chars_format::fixed,
-                             static_cast<int>(decimals))
-                   .ptr;
+        last = FloatChars::WriteFixed(first, buffer + capacity, value, static_cast<int>(decimals));
     }
 
     if (*first == '-' &&

@@ -13,12 +13,6 @@ constexpr double OneOver180 = 1.0 / 180.0;
 
 namespace Oscillator {
 
-// The processor is asked here, in a static initialiser, and so told to look first.
-const bool HasTruncatingStore = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse3");
-}();
-
 double DegToRad(double degrees) {
     return static_cast<double>(static_cast<Extended>(degrees) * Pi * OneOver180);
 }
@@ -53,7 +47,14 @@ void TOscillatorModel::SetStartState(int body) {
 }
 
 std::optional<Oscillator::TPixel> TOscillatorModel::ScaledPixel(std::int32_t scale) const {
-    const Extended k = scale;
-    return Oscillator::PixelOfSums(k * (static_cast<Extended>(X[0]) + X[1]) + k * Trace::OriginX,
-                                   k * (static_cast<Extended>(Y[0]) + Y[1]) + k * Trace::OriginY);
+    const auto [column, row] = ScaledSums(scale);
+    return Oscillator::PixelOfSums(column, row);
+}
+
+std::pair<Extended, Extended> TOscillatorModel::ScaledSums(std::int32_t scale) const {
+    const auto k = static_cast<Extended>(static_cast<double>(scale));
+    constexpr double OriginX = Trace::OriginX;
+    constexpr double OriginY = Trace::OriginY;
+    return {k * (static_cast<Extended>(X[0]) + X[1]) + k * OriginX,
+            k * (static_cast<Extended>(Y[0]) + Y[1]) + k * OriginY};
 }

@@ -2,6 +2,8 @@
 #include "core/StartValues.h"
 
 #include "core/Exceptions.h"
+#include "core/RunMessages.h"
+#include "core/Simulation.h"
 
 #include <cmath>
 #include <cstddef>
@@ -58,4 +60,11 @@ void ReadStartValues(TOscillatorModel& model, const std::function<double(TStartV
 void ReadStartValues(TOscillatorModel& model, const TStartValues& values) {
     ReadStartValues(
         model, [&values](TStartValue value) { return values[static_cast<std::size_t>(value)]; });
+}
+
+void StartSimulation(TSimulation& simulation, const TStartValues& values) {
+    ReadStartValues(simulation.Model, values);
+    if (!simulation.Start()) {
+        throw Exception(RunMessage::StartBeyondRange);
+    }
 }

@@ -26,3 +26,11 @@ void ReadStartValues(TOscillatorModel& model, const std::function<double(TStartV
 
 // The same from twelve values already read, in that order.
 void ReadStartValues(TOscillatorModel& model, const TStartValues& values);
+
+struct TSimulation;
+
+// Reads `values` into the simulation's model and starts it, as Run does: the one check of
+// start values that both programs make before they run or take them. Throws Exception with
+// the window's text when they make no run: a value the model refuses, or a start beyond
+// the pixel range.
+void StartSimulation(TSimulation& simulation, const TStartValues& values);

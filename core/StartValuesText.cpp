@@ -2,22 +2,17 @@
 #include "core/StartValuesText.h"
 
 #include "core/Exceptions.h"
+#include "core/FloatChars.h"
 #include "core/NumberConversion.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstddef>
-#include <system_error>
 #include <vector>
 
 std::string RoundTripText(double value) {
-    // to_chars without a precision gives the shortest text that parses back to the same
-    // double under correct rounding, which StrToFloat does.
-    std::array<char, 32> buffer{};
-    const std::to_chars_result result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), result.ptr};
+    // The shortest text that parses back to the same double under correct rounding, which
+    // StrToFloat does.
+    return FloatChars::ShortestText(value);
 }
 
 std::string StartValuesText(const TStartValues& values) {
@@ -38,11 +33,14 @@ TStartValues ParseStartValueTexts(const std::vector<std::string_view>& texts) {
     const TFormatSettings dot;
     TStartValues values{};
     for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string name(StartValueName(static_cast<TStartValue>(i)));
         try {
             values[i] = StrToFloat(texts[i], dot);
+        } catch (const EConvertError&) {
+            throw Exception(name + ": " + ShortQuoted(texts[i]) +
+                            " is not a valid floating point value.");
         } catch (const Exception& error) {
-            throw Exception(std::string(StartValueName(static_cast<TStartValue>(i))) + ": " +
-                            ErrorBoxText(error.Message()));
+            throw Exception(name + ": " + ErrorBoxText(error.Message()));
         }
     }
     return values;

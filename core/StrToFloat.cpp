@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/Exceptions.h"
+#include "core/FloatChars.h"
 #include "core/NumberConversion.h"
 
-#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -38,9 +38,9 @@ double StrToFloat(std::string_view text, const TFormatSettings& settings) {
         rest.remove_prefix(1);
     }
 
-    // The mantissa is rewritten as "d.ddd" from its first nonzero digit on, so the value is
+    // The mantissa's digits from its first nonzero one on, so that the value is
     // 0.ddd... x 10^pointPosition before the exponent is applied.
-    std::string ascii;
+    std::string digits;
     std::int64_t pointPosition = 0;
     bool anyDigit = false;
     bool afterSeparator = false;
@@ -49,16 +49,13 @@ double StrToFloat(std::string_view text, const TFormatSettings& settings) {
         const char c = rest.front();
         if (IsDigit(c)) {
             anyDigit = true;
-            if (ascii.empty() && c == '0') {
+            if (digits.empty() && c == '0') {
                 // A leading zero moves the point only when it stands after the separator.
                 if (afterSeparator) {
                     --pointPosition;
                 }
             } else {
-                if (ascii.size() == 1) {
-                    ascii += '.';
-                }
-                ascii += c;
+                digits += c;
                 if (!afterSeparator) {
                     ++pointPosition;
                 }
@@ -99,7 +96,7 @@ double StrToFloat(std::string_view text, const TFormatSettings& settings) {
     }
 
     const double zero = negative ? -0.0 : 0.0;
-    if (ascii.empty()) {
+    if (digits.empty()) {
         return zero;
     }
     // The value lies in [10^(e-1), 10^e). From e = 310 on it is above DBL_MAX by far; up to
@@ -111,18 +108,16 @@ double StrToFloat(std::string_view text, const TFormatSettings& settings) {
     if (decimalExponent <= -324) {
         return zero;
     }
-    ascii += 'e';
-    ascii += std::to_string(decimalExponent - 1);
+    const auto digitCount = static_cast<std::int64_t>(digits.size());
+    digits += 'e';
+    digits += std::to_string(decimalExponent - digitCount);
 
-    // from_chars ignores the locale and rounds to nearest; on overflow and on underflow alike
-    // it reports out of range and leaves the value alone.
-    double magnitude = 0.0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), magnitude);
-    if (result.ec == std::errc::result_out_of_range) {
+    const std::optional<double> magnitude = FloatChars::ReadScaledDigits(digits);
+    if (!magnitude) {
         if (decimalExponent > 0) {
             throw EOverflow();
         }
         return zero;
     }
-    return negative ? -magnitude : magnitude;
+    return negative ? -*magnitude : *magnitude;
 }

@@ -3,6 +3,7 @@
 
 #include "core/Exceptions.h"
 #include "core/NumberConversion.h"
+#include "core/RecipeFile.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
 #include "core/TraceGeometry.h"
@@ -10,12 +11,14 @@
 #include "mainform/TPictureActions.h"
 #include "mainform/TValueBoxWriter.h"
 #include "platform/HandlerGuard.h"
+#include "platform/RecipeImage.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,11 +55,15 @@ QPoint CentredWithinScreen(const QRect& frame, const QRect& available) {
 }
 
 TMainForm::TMainForm(const TPerformanceCounter& counter, TFormatSettings settings, QWidget* parent)
-    : QWidget(parent), Counter(counter), FormatSettings(std::move(settings)) {
+    : QWidget(parent), FormatSettings(std::move(settings)), TraceRun(counter, FormatSettings) {
     BuildComponents(*this);
     CreateEventSources();
-    ValueBoxes = std::make_unique<TValueBoxWriter>(*this, FormatSettings);
-    PictureActions = std::make_unique<TPictureActions>(*this);
+    ValueBoxes = std::make_unique<TValueBoxWriter>(
+        *this, TRunningValueBoxes{{dX1, dX2, dY1, dY2, dVX1, dVX2, dVY1, dVY2, dT}, ddT},
+        *ShowValues, TraceRun);
+    PictureActions = std::make_unique<TPictureActions>(
+        *this, *Image1, *ScrollBox1,
+        TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
     setAcceptDrops(true);
 }
 
@@ -113,7 +120,7 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 void TMainForm::dropEvent(QDropEvent* event) {
     const QString file = DroppedFile(event->mimeData());
     event->acceptProposedAction();
-    Guarded([&] { SetStartValues(ReadRecipeFile(file).Values); });
+    Guarded([&] { SetStartValues(ReadRecipeFile(QFile::encodeName(file).toStdString()).Values); });
 }
 
 void TMainForm::SetStartValues(const TStartValues& values) {
@@ -126,11 +133,9 @@ void TMainForm::SetStartValues(const TStartValues& values) {
 }
 
 void TMainForm::FormShow() {
-    Running = false;
+    TraceRun.Stop();
     Picture = std::make_unique<TPicture>(Trace::Width, Trace::Height);
     Image1->SetContentSize({Trace::Width, Trace::Height});
-    HRTimer = std::make_unique<THighResTimer>(Counter);
-    Line = std::make_unique<TQZ_ParaLine>();
 }
 
 QLineEdit* TMainForm::StartValueBox(TStartValue value) const {
@@ -152,33 +157,23 @@ double TMainForm::ReadStartValue(TStartValue value) const {
 }
 
 void TMainForm::Button1Click() {
-    if (!Picture || !Line || !HRTimer) {
+    if (!Picture) {
         throw Exception("The window has no trace picture to draw into, so it cannot run");
     }
-    TStartValues read{};
-    ReadStartValues(Sim.Model, [&](TStartValue value) {
-        return read[static_cast<std::size_t>(value)] = ReadStartValue(value);
-    });
-    if (!Sim.Start()) {
+    if (!TraceRun.Start(Picture->Raster(),
+                        [this](TStartValue value) { return ReadStartValue(value); })) {
         throw Exception(RunMessage::StartBeyondRange);
     }
-    Picture->Clear();
-    RunValues = read;
-    TicksDrawn = 0;
-    LastRefresh.Take(Sim.Model, TicksDrawn);
     Button2->setEnabled(true);
     Button1->setEnabled(false);
-    Running = true;
-    HRTimer->Reset();
-    Period.Restart();
 }
 
 void TMainForm::Button2Click() {
-    StopRunning(Sim.Model);
+    TraceRun.Stop();
+    ShowStopped();
 }
 
-void TMainForm::StopRunning(const TOscillatorModel& shown) {
-    Running = false;
+void TMainForm::ShowStopped() {
     // Disabling the focused Stop would send the focus on to the value boxes; Run, enabled
     // next, is where a keyboard user expects it.
     const bool stopHadFocus = Button2->hasFocus();
@@ -188,30 +183,21 @@ void TMainForm::StopRunning(const TOscillatorModel& shown) {
         Button1->setFocus();
     }
     // Written once the focus has moved on: a box it passes through scrolls to its end.
-    ValueBoxes->WriteNow(shown);
+    ValueBoxes->WriteNow();
 }
 
 void TMainForm::ApplicationEvents1Idle(bool& Done) {
-    if (!Running) {
-        return;
-    }
-    const TTickOutcome outcome = Sim.Tick(*Line, Picture->Raster());
-    if (outcome == TTickOutcome::Runaway) {
+    const TRunTick ticked = TraceRun.Tick();
+    if (ticked == TRunTick::Ticked) {
+        Done = false;
+    } else if (ticked == TRunTick::RanAway) {
         StopRunaway();
     }
-    ++TicksDrawn;
-    ValueBoxes->NoteValues();
-    if (outcome == TTickOutcome::Crossed) {
-        ValueBoxes->NoteMean(Period.Count(HRTimer->Elapsed()));
-        HRTimer->Reset();
-    }
-    Done = false;
 }
 
 void TMainForm::StopRunaway() {
-    // The boxes show the last tick that moved, made again from the last refresh: the
-    // runaway tick has moved the model on.
-    StopRunning(ValueBoxes->ValuesDue() ? LastRefresh.After(TicksDrawn) : Sim.Model);
+    // The run has stopped itself, its boxes due to show the last tick that moved.
+    ShowStopped();
     // The run may end before its first refresh: the view shows this run, not the last.
     Image1->Draw(0, 0, *Picture);
     PictureActions->UpdateEnabled();
@@ -219,19 +205,16 @@ void TMainForm::StopRunaway() {
 }
 
 void TMainForm::Timer1Timer() {
-    if (!Running) {
+    if (!TraceRun.Refresh()) {
         return;
     }
-    LastRefresh.Take(Sim.Model, TicksDrawn);
     ValueBoxes->RefreshDue(); // written in the painting of this copy
     Image1->Draw(0, 0, *Picture);
     PictureActions->UpdateEnabled();
 }
 
 void TMainForm::FormClose() {
-    Running = false;
+    TraceRun.Close();
     Picture.reset();
-    HRTimer.reset();
-    Line.reset();
     PictureActions->UpdateEnabled();
 }

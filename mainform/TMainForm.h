@@ -2,19 +2,14 @@
 #pragma once
 
 #include "core/FormatSettings.h"
-#include "core/ModelCheckpoint.h"
 #include "core/PerformanceCounter.h"
-#include "core/PeriodMeter.h"
-#include "core/Simulation.h"
 #include "core/StartValues.h"
-#include "core/THighResTimer.h"
-#include "core/TQZ_ParaLine.h"
-#include "platform/PictureRecipe.h"
+#include "core/TraceRun.h"
+#include "platform/RecipeImage.h"
 #include "platform/TPicture.h"
 
 #include <QWidget>
 
-#include <cstdint>
 #include <memory>
 
 class QCheckBox;
@@ -34,8 +29,8 @@ class TValueBoxWriter;
 QPoint CentredWithinScreen(const QRect& frame, const QRect& available);
 
 // The program's one window: the twelve start values, Run and Stop, the running values and
-// the view of the trace picture. Its handlers drive the simulation; the model and the tick
-// themselves live in TSimulation.
+// the view of the trace picture. Its handlers drive the run (TTraceRun) and show what it
+// says is due; the run's sequence, the model and the tick live in the core.
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -100,15 +95,15 @@ public:
     // reads back to the same doubles, in the user's decimal separator.
     void SetStartValues(const TStartValues& values);
 
-    // The simulation's state, for the tests to read back.
-    const TSimulation& Simulation() const { return Sim; }
+    // The run's state; the trace picture is gone once the window has closed.
+    const TSimulation& Simulation() const { return TraceRun.Simulation(); }
     const TPicture* TracePicture() const { return Picture.get(); }
-    const TPeriodMeter& PeriodMeter() const { return Period; }
-    bool IsRunning() const { return Running; }
+    const TPeriodMeter& PeriodMeter() const { return TraceRun.PeriodMeter(); }
+    bool IsRunning() const { return TraceRun.IsRunning(); }
 
     // How the trace picture can be made again: the values of the run that drew it and the
-    // ticks it has drawn since Run.
-    TPictureRecipe PictureRecipe() const { return {RunValues, TicksDrawn, {}}; }
+    // ticks since Run up to the last one that changed it.
+    TPictureRecipe PictureRecipe() { return {TraceRun.Values(), TraceRun.PictureTicks(), {}}; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -130,26 +125,16 @@ private:
     void CreateEventSources();
     double ReadStartValue(TStartValue value) const;
     QLineEdit* StartValueBox(TStartValue value) const;
-    // Ends the run; the value boxes, if due, show `shown`.
-    void StopRunning(const TOscillatorModel& shown);
-    // Ends a run whose tick has run away, with the error that says so. Out of line: the tick
-    // stays short enough to be inlined into its caller.
+    // The run has stopped: the buttons follow, and the value boxes show what is due.
+    void ShowStopped();
+    // Shows a run whose tick has run away, with the error that says so. Out of line: the
+    // tick stays short enough to be inlined into its caller.
     [[noreturn, gnu::noinline, gnu::cold]] void StopRunaway();
 
-    const TPerformanceCounter& Counter;
     const TFormatSettings FormatSettings;
 
-    TSimulation Sim{};
-    bool Running = false;
+    TTraceRun TraceRun;
     std::unique_ptr<TPicture> Picture;
-    std::unique_ptr<TQZ_ParaLine> Line;
-    std::unique_ptr<THighResTimer> HRTimer;
-    TPeriodMeter Period;
-    TStartValues RunValues{}; // as the latest complete Run read them
-    std::uint64_t TicksDrawn = 0;
-    // The model at Run and at each refresh since, from which a runaway makes the last tick
-    // that moved again for the value boxes.
-    TModelCheckpoint LastRefresh;
     bool Shown = false;
     std::unique_ptr<TValueBoxWriter> ValueBoxes;
     std::unique_ptr<TPictureActions> PictureActions;

@@ -3,12 +3,12 @@
 
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
-#include "mainform/TMainForm.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFormats.h"
-#include "platform/PictureRecipe.h"
+#include "platform/RecipeImage.h"
 #include "platform/TFileWriter.h"
 #include "platform/TImage.h"
+#include "platform/TPicture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -34,38 +35,39 @@ struct TActionRow {
 
 } // namespace
 
-TPictureActions::TPictureActions(TMainForm& form) : Form(form) {
+TPictureActions::TPictureActions(QWidget& window, TImage& view, QScrollArea& viewArea,
+                                 TPictureSource source)
+    : window_(window), view_(view), source_(std::move(source)) {
     const TActionRow rows[] = {
         {"CopyPicture", "Copy Picture", "Ctrl+Shift+C", &TPictureActions::CopyPicture},
         {"SavePicture", "Save Picture As\u2026", "Ctrl+Shift+S", &TPictureActions::SavePicture},
         {"CopyValues", "Copy Values", "Ctrl+Alt+C", &TPictureActions::CopyValues},
     };
     for (const TActionRow& row : rows) {
-        auto* action = new QAction(QString::fromUtf8(row.Text), &form);
+        auto* action = new QAction(QString::fromUtf8(row.Text), &window);
         action->setObjectName(QString::fromLatin1(row.Name));
         action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));
         action->setShortcutVisibleInContextMenu(true);
         connect(action, &QAction::triggered, this, [this, handler = row.Handler] {
             Guarded([this, handler] { (this->*handler)(); });
         });
-        Actions << action;
+        actions_ << action;
     }
-    form.addActions(Actions); // the shortcuts, wherever the focus is in the window
-    for (QWidget* view :
-         {static_cast<QWidget*>(form.Image1), static_cast<QWidget*>(form.ScrollBox1)}) {
-        view->addActions(Actions);
-        view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    window.addActions(actions_); // the shortcuts, wherever the focus is in the window
+    for (QWidget* menuOwner : {static_cast<QWidget*>(&view), static_cast<QWidget*>(&viewArea)}) {
+        menuOwner->addActions(actions_);
+        menuOwner->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     UpdateEnabled();
 }
 
 bool TPictureActions::HasPicture() const {
-    return Form.TracePicture() != nullptr && !Form.Image1->Content().isNull();
+    return source_.Picture() != nullptr && !view_.Content().isNull();
 }
 
 void TPictureActions::UpdateEnabled() {
     const bool enabled = HasPicture();
-    for (QAction* action : Actions) {
+    for (QAction* action : actions_) {
         action->setEnabled(enabled);
     }
 }
@@ -74,8 +76,8 @@ void TPictureActions::UpdateEnabled() {
 // up to a refresh, and after Stop for good); a deep copy, since the ticks write into the
 // picture's memory past copy-on-write.
 QImage TPictureActions::PictureWithRecipe() const {
-    QImage image = Form.TracePicture()->Image().copy();
-    WriteRecipe(image, Form.PictureRecipe());
+    QImage image = source_.Picture()->Image().copy();
+    WriteRecipe(image, source_.Recipe());
     return image;
 }
 
@@ -87,10 +89,10 @@ void TPictureActions::CopyPicture() {
 
 void TPictureActions::CopyValues() {
     if (HasPicture()) {
-        const TPictureRecipe recipe = Form.PictureRecipe();
+        const TPictureRecipe recipe = source_.Recipe();
         QGuiApplication::clipboard()->setText(
             QStringLiteral("orbilux-render --ticks %1 --png orbilux.png %2")
-                .arg(recipe.Ticks)
+                .arg(recipe.Ticks.value_or(0))
                 .arg(QString::fromStdString(StartValuesText(recipe.Values))));
     }
 }
@@ -104,13 +106,13 @@ void TPictureActions::SavePicture() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     }
-    const QSize size = Form.TracePicture()->Image().size();
+    const QSize size = source_.Picture()->Image().size();
     const QList<QByteArray> extensions = PictureExtensions(size);
     QStringList patterns;
     for (const QByteArray& extension : extensions) {
         patterns << QStringLiteral("*.") + QString::fromLatin1(extension);
     }
-    QFileDialog dialog(&Form, QStringLiteral("Save Picture As"));
+    QFileDialog dialog(&window_, QStringLiteral("Save Picture As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("PNG pictures (*.png)"),
                            QStringLiteral("Pictures (%1)").arg(patterns.join(' '))});

@@ -3,9 +3,23 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QImage;
-class TMainForm;
+class QScrollArea;
+class QWidget;
+class TImage;
+class TPicture;
+// Only named here: moc cannot parse the <numbers> the core's headers include.
+struct TPictureRecipe;
+
+// Where the actions take the picture from: the trace picture (none once the window has
+// released it) and the recipe that makes it again.
+struct TPictureSource {
+    std::function<const TPicture*()> Picture;
+    std::function<TPictureRecipe()> Recipe;
+};
 
 // The trace picture leaves the window through the view's context menu, and through the
 // same actions' shortcuts wherever the focus is: Copy Picture, Save Picture As… (in the
@@ -17,7 +31,9 @@ class TPictureActions : public QObject {
     Q_OBJECT
 
 public:
-    explicit TPictureActions(TMainForm& form);
+    // The shortcuts work anywhere in `window`, the context menu on `view` and the `viewArea`
+    // around it; both must outlive the actions.
+    TPictureActions(QWidget& window, TImage& view, QScrollArea& viewArea, TPictureSource source);
 
     // The view has shown a picture, or the picture is gone: the actions follow.
     void UpdateEnabled();
@@ -32,6 +48,8 @@ private:
     void SavePicture();
     void CopyValues();
 
-    TMainForm& Form;
-    QList<QAction*> Actions;
+    QWidget& window_;
+    TImage& view_;
+    const TPictureSource source_;
+    QList<QAction*> actions_;
 };

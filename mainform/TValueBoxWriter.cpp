@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "mainform/TValueBoxWriter.h"
 
-#include "core/NumberConversion.h"
-#include "mainform/TMainForm.h"
 #include "platform/HandlerGuard.h"
 
 #include <QAccessible>
@@ -10,33 +8,16 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QWidget>
 
-#include <array>
+#include <cstddef>
 
 namespace {
 
-// Each running value, its box and its format, in the order the tick would write them.
-struct TRunningValue {
-    QLineEdit* TMainForm::*Box;
-    double (*Value)(const TOscillatorModel&);
-    const char* Format;
-};
-
-const std::array<TRunningValue, 9> RunningValues = {{
-    {&TMainForm::dX1, [](const TOscillatorModel& m) { return m.X[0]; }, "0.00"},
-    {&TMainForm::dX2, [](const TOscillatorModel& m) { return m.X[1]; }, "0.00"},
-    {&TMainForm::dY1, [](const TOscillatorModel& m) { return m.Y[0]; }, "0.00"},
-    {&TMainForm::dY2, [](const TOscillatorModel& m) { return m.Y[1]; }, "0.00"},
-    {&TMainForm::dVX1, [](const TOscillatorModel& m) { return m.VX[0]; }, "0.00"},
-    {&TMainForm::dVX2, [](const TOscillatorModel& m) { return m.VX[1]; }, "0.00"},
-    {&TMainForm::dVY1, [](const TOscillatorModel& m) { return m.VY[0]; }, "0.00"},
-    {&TMainForm::dVY2, [](const TOscillatorModel& m) { return m.VY[1]; }, "0.00"},
-    {&TMainForm::dT, [](const TOscillatorModel& m) { return m.T; }, "0.000"},
-}};
-
-// setText moves the caret to the end and the leading digits want it at the start: two
-// caret moves and a text change for assistive tools, per box and write, which floods a
-// screen reader while running. They hear only the change, once.
+// The one place a box is written, and assistive tools told of it. setText moves the caret
+// to the end and the leading digits want it at the start: two caret moves and a text change
+// for assistive tools, per box and write, which floods a screen reader while running. They
+// hear only the change, once.
 void ShowText(QLineEdit* box, const std::string& text) {
     const QString shown = QString::fromStdString(text);
     const QString old = box->text();
@@ -55,49 +36,41 @@ void ShowText(QLineEdit* box, const std::string& text) {
 
 } // namespace
 
-TValueBoxWriter::TValueBoxWriter(TMainForm& form, const TFormatSettings& settings)
-    : Form(form), Settings(settings), ShowValuesTicked(form.ShowValues->isChecked()) {
-    form.installEventFilter(this);
-    for (const TRunningValue& value : RunningValues) {
-        (form.*value.Box)->installEventFilter(this);
+TValueBoxWriter::TValueBoxWriter(QWidget& window, const TRunningValueBoxes& boxes,
+                                 QCheckBox& showValues, TTraceRun& run)
+    : window_(window), boxes_(boxes), run_(run) {
+    window.installEventFilter(this);
+    for (QLineEdit* box : boxes.Values) {
+        box->installEventFilter(this);
     }
-    form.ddT->installEventFilter(this);
-    connect(form.ShowValues, &QCheckBox::toggled, this, [this](bool ticked) {
-        ShowValuesTicked = ticked;
+    boxes.Mean->installEventFilter(this);
+    run.ShowValues(showValues.isChecked());
+    connect(&showValues, &QCheckBox::toggled, this, [this](bool ticked) {
+        run_.ShowValues(ticked);
         if (!ticked) {
             Guarded([this] { WriteNow(); });
         }
     });
 }
 
-void TValueBoxWriter::NoteMean(double mean) {
-    Mean = mean;
-    MeanNoted = true;
-}
-
 void TValueBoxWriter::RefreshDue() {
-    if (ValuesNoted || MeanNoted) {
-        Due = true;
+    if (run_.TextsDue()) {
+        due_ = true;
         // Compressed with any painting already asked for.
-        QCoreApplication::postEvent(&Form, new QEvent(QEvent::UpdateRequest));
+        QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest));
     }
 }
 
 void TValueBoxWriter::WriteNow() {
-    WriteNow(Form.Simulation().Model);
-}
-
-void TValueBoxWriter::WriteNow(const TOscillatorModel& shown) {
-    Due = false;
-    if (ValuesNoted) {
-        ValuesNoted = false;
-        for (const TRunningValue& value : RunningValues) {
-            ShowText(Form.*value.Box, FormatFloat(value.Format, value.Value(shown), Settings));
+    due_ = false;
+    const TRunningTexts texts = run_.TakeTexts();
+    if (texts.Values) {
+        for (std::size_t i = 0; i < boxes_.Values.size(); ++i) {
+            ShowText(boxes_.Values[i], (*texts.Values)[i]);
         }
     }
-    if (MeanNoted) {
-        MeanNoted = false;
-        ShowText(Form.ddT, FormatFloat("0.000000", Mean, Settings));
+    if (texts.Mean) {
+        ShowText(boxes_.Mean, *texts.Mean);
     }
 }
 
@@ -105,9 +78,9 @@ void TValueBoxWriter::WriteNow(const TOscillatorModel& shown) {
 // own (after an expose, say) gets its Paint first. Either way the boxes written are
 // painted in this pass.
 bool TValueBoxWriter::eventFilter(QObject* watched, QEvent* event) {
-    const bool painting =
-        watched == &Form ? event->type() == QEvent::UpdateRequest : event->type() == QEvent::Paint;
-    if (painting && Due) {
+    const bool painting = watched == &window_ ? event->type() == QEvent::UpdateRequest
+                                              : event->type() == QEvent::Paint;
+    if (painting && due_) {
         Guarded([this] { WriteNow(); });
     }
     return false;

@@ -5,20 +5,11 @@
 
 #include <QApplication>
 
-#include <iostream>
-
-int RunApplication(
-    const QString& title, const QStringList& arguments,
-    const std::function<std::unique_ptr<QWidget>(const TCommandLine&)>& createMainWindow) {
-    const TCommandLine commandLine = ParseCommandLine(arguments);
-    if (commandLine.ExitStatus) {
-        std::cout << commandLine.Output << std::flush;
-        std::cerr << commandLine.Error << std::flush;
-        return *commandLine.ExitStatus;
-    }
+int RunApplication(const QString& title,
+                   const std::function<std::unique_ptr<QWidget>()>& createMainWindow) {
     Guarded([&] {
         QApplication::setApplicationDisplayName(title);
-        const std::unique_ptr<QWidget> mainWindow = createMainWindow(commandLine);
+        const std::unique_ptr<QWidget> mainWindow = createMainWindow();
         mainWindow->show();
         QApplication::exec();
     });

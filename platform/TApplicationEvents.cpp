@@ -7,16 +7,14 @@
 #include <QTimerEvent>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long one timer firing may go on raising the idle event; an event that is posted
-// meanwhile waits at most this long (plus at most one batch of calls, below).
-constexpr auto Slice = std::chrono::microseconds(1000); // so that Slice / 64 is not 0
+// How long one timer firing may go on raising the idle event, in seconds; an event that is
+// posted meanwhile waits at most this long (plus at most one batch of calls, below).
+constexpr std::int64_t SlicesPerSecond = 1000;
 
 // Reading the clock costs about as much as a short handler, so within a slice it is read
 // once per batch of calls. A batch doubles while it takes under a 64th of the slice and
@@ -24,6 +22,11 @@ constexpr auto Slice = std::chrono::microseconds(1000); // so that Slice / 64 is
 // at most one batch, a 16th of a slice or MaxBatch calls of a handler that has just become
 // slow.
 constexpr int MaxBatch = 256;
+
+const TPerformanceCounter& SystemCounter() {
+    static const TSystemCounter Counter;
+    return Counter;
+}
 
 int suspensions = 0;
 std::vector<TApplicationEvents*> instances;
@@ -43,7 +46,11 @@ TApplicationEvents::TSuspension::~TSuspension() {
     }
 }
 
-TApplicationEvents::TApplicationEvents(QObject* parent) : QObject(parent) {
+TApplicationEvents::TApplicationEvents(QObject* parent)
+    : TApplicationEvents(SystemCounter(), parent) {}
+
+TApplicationEvents::TApplicationEvents(const TPerformanceCounter& counter, QObject* parent)
+    : QObject(parent), counter_(counter) {
     instances.push_back(this);
     QCoreApplication::instance()->installEventFilter(this);
     Arm();
@@ -80,12 +87,14 @@ void TApplicationEvents::timerEvent(QTimerEvent* event) {
     }
     // The handler may delete this object, the window that owns it with it.
     const QPointer<TApplicationEvents> alive(this);
-    Clock::time_point now = Clock::now();
-    const Clock::time_point sliceEnd = now + Slice;
+    // In counts of the counter; without one (a frequency of 0) a firing is one batch.
+    const std::int64_t slice = counter_.Frequency() / SlicesPerSecond;
+    const std::int64_t sliceStart = counter_.Reading();
+    std::int64_t now = sliceStart;
     raising_ = true;
     bool done = true;
     do {
-        const Clock::time_point batchStart = now;
+        const std::int64_t batchStart = now;
         for (int call = 0; call < batch_; ++call) {
             RaiseIdle(done);
             if (alive.isNull()) {
@@ -95,13 +104,14 @@ void TApplicationEvents::timerEvent(QTimerEvent* event) {
                 break;
             }
         }
-        now = Clock::now();
-        if (now - batchStart < Slice / 64 && batch_ < MaxBatch) {
+        now = counter_.Reading();
+        if (now - batchStart < slice / 64 && batch_ < MaxBatch) {
             batch_ *= 2;
-        } else if (now - batchStart > Slice / 16 && batch_ > 1) {
+        } else if (now - batchStart > slice / 16 && batch_ > 1) {
             batch_ /= 2;
         }
-    } while (!done && OnIdle && now < sliceEnd);
+        // A counter that ran backwards ends the slice too.
+    } while (!done && OnIdle && now - sliceStart < slice && now >= sliceStart);
     raising_ = false;
     // A modal loop inside the handler may have stopped the timer.
     if (done) {

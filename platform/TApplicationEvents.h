@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/PerformanceCounter.h"
 #include "platform/HandlerGuard.h"
 
 #include <QBasicTimer>
@@ -18,7 +19,8 @@
 //
 // Not raised inside a modal loop (a modal window, a TSuspension, its own handler); it comes
 // again once that is over. The handler is called through Guarded. Needs the QApplication;
-// the user-interface thread only.
+// the user-interface thread only. How long one timer firing goes on raising it is read from
+// a counter: the system's, or the one given (which must outlive the object).
 class TApplicationEvents : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,7 @@ public:
     };
 
     explicit TApplicationEvents(QObject* parent = nullptr);
+    explicit TApplicationEvents(const TPerformanceCounter& counter, QObject* parent = nullptr);
     ~TApplicationEvents() override;
 
     std::function<void(bool& done)> OnIdle;
@@ -51,6 +54,7 @@ protected:
 private:
     void Arm();
 
+    const TPerformanceCounter& counter_;
     QBasicTimer timer_;
     bool raising_ = false;
     int batch_ = 1; // calls between two readings of the clock

@@ -15,9 +15,11 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 build=${ORBILUX_FUZZ_BUILD_DIR:-build/fuzz}
-targets=(StrToFloatFuzzer FormatFloatFuzzer LineWalkFuzzer SimulationFuzzer)
+targets=(StrToFloatFuzzer FormatFloatFuzzer LineWalkFuzzer SimulationFuzzer
+         RecipeFileFuzzer RecipeTextFuzzer RenderArgumentsFuzzer WindowArgumentsFuzzer)
 # The bytes each target reads (a double, four ends, twelve doubles); longer inputs would only
-# waste mutations. StrToFloat's texts may grow as libFuzzer likes.
+# waste mutations. StrToFloat's texts, the pictures and the command lines may grow as
+# libFuzzer likes.
 declare -A max_len=([FormatFloatFuzzer]=8 [LineWalkFuzzer]=16 [SimulationFuzzer]=96)
 
 cmake --preset fuzz -B "$build" >/dev/null

@@ -123,7 +123,7 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
         {WithInitialValues({"--values-from", png}),
          "give the twelve start values or --values-from, not both", true},
         {{"--values-from", png},
-         "cannot read the picture '" + png.toStdString() + "': File not found.",
+         "cannot read '" + png.toStdString() + "': No such file or directory.",
          true},
         {{"--values-from", noRecipe.fileName()},
          "the picture '" + noRecipe.fileName().toStdString() +
@@ -138,9 +138,6 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
         {ValuesWith(2, "1e18"),
          "Phase1 is too large: an angle must lie within \u00B15.16e17 degrees.", false},
         {ValuesWith(0, "1e10"), std::string(RunMessage::StartBeyondRange) + ".", false},
-        // On the 16 times finer grid the start lies beyond the pixel range sooner.
-        {QStringList{"--scale", "16", "--png", png} + ValuesWith(0, "2e8"),
-         std::string(RunMessage::StartBeyondRange) + ".", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());

@@ -172,6 +172,60 @@ TEST_F(RenderPictures, TheFinerGridGainsDetailAndCountsAsTheWindow) {
     EXPECT_GT(CountPixels(picture, yellow), 3 * CountPixels(QImage(Path("exact.png")), White));
 }
 
+// The finer grid draws the window's run and never changes it, though its pixels leave 32
+// bits long before the window's do: a runaway ends at the window's tick, and a start far
+// outside the picture runs at every scale.
+TEST_F(RenderPictures, TheRunIsTheWindowsAtEveryScale) {
+    const struct {
+        const char* What = "";
+        QStringList Values;
+        int Status = 0;
+    } cases[] = {
+        {"a runaway", {"300", "150", "0", "0", "-1", "0", "0", "0", "0", "0", "1", "0"}, 1},
+        {"a far start",
+         {"2e8", "250", "0", "0", "1", "0.3", "120", "40", "90", "30", "9.1", "0.3"},
+         0},
+    };
+    QImageReader::setAllocationLimit(1024); // megabytes: the picture at scale 16 and more
+    for (const auto& c : cases) {
+        const TRenderRun exact = RunRender(
+            QStringList{"--ticks", "3000", "--trace", "--png", Path("exact.png")} + c.Values);
+        ASSERT_EQ(exact.Status, c.Status) << exact.Err;
+        for (const int scale : {2, 9, 16}) {
+            SCOPED_TRACE(std::string(c.What) + " at scale " + std::to_string(scale));
+            const QString png = Path("fine.png");
+            const TRenderRun fine = RunRender(QStringList{"--ticks", "3000", "--trace", "--scale",
+                                                          QString::number(scale), "--png", png} +
+                                              c.Values);
+            EXPECT_EQ(fine.Status, c.Status) << fine.Err;
+            EXPECT_EQ(fine.Out, exact.Out) << "the ticks, pixels, crossings and end";
+            // Each white pixel of the window's picture has a finer one within a pixel of it,
+            // also where a segment from far outside crosses the picture.
+            const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+            const QImage window = QImage(Path("exact.png")).convertToFormat(QImage::Format_RGB32);
+            int white = 0;
+            for (int row = 0; row < window.height(); ++row) {
+                for (int column = 0; column < window.width(); ++column) {
+                    if (window.pixel(column, row) != White) {
+                        continue;
+                    }
+                    ++white;
+                    bool found = false;
+                    for (int y = std::max(0, scale * (row - 1));
+                         y < std::min(picture.height(), scale * (row + 2)) && !found; ++y) {
+                        for (int x = std::max(0, scale * (column - 1));
+                             x < std::min(picture.width(), scale * (column + 2)) && !found; ++x) {
+                            found = picture.pixel(x, y) == White;
+                        }
+                    }
+                    EXPECT_TRUE(found) << "(" << column << ", " << row << ")";
+                }
+            }
+            EXPECT_GT(white, 0);
+        }
+    }
+}
+
 TEST_F(RenderPictures, TheFinerLineStaysOnePixelThin) {
     // The first segment, from (258, 582) to (253, 579) on the window's grid: 5 columns
     // across, so about 20 on a grid 4 times finer, one pixel per column.

@@ -19,7 +19,8 @@ TRenderRun RunRender(const QStringList& arguments, const TRenderProcessSettings&
     }
     process.start();
     TRenderRun run;
-    if (!process.waitForStarted() || !process.waitForFinished(50'000)) {
+    // No time limit of its own: a run that hangs is ended by the test's.
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
         process.kill();
         process.waitForFinished();
         run.Err = "the program did not start or did not finish";

@@ -45,4 +45,23 @@ TEST(ExceptionsTest, ErrorBoxAddsAFullStopOnlyAfterCharactersBeyondThePoint) {
     }
 }
 
+TEST(Exceptions, AQuotedTextStaysOneShortLine) {
+    const std::string forty(40, '4');
+    const std::string accents = std::string(31, 'a') + "\u00e9\u00e9\u00e9\u00e9\u00e9";
+    const struct {
+        std::string Text;
+        std::string Quoted;
+    } cases[] = {
+        {"16,05", "'16,05'"},
+        {forty, "'" + forty + "'"},
+        {forty + "5", "'" + std::string(32, '4') + "\u2026' (41 characters)"},
+        {"a\nb\x1b[2Jc\x7f", "'a?b?[2Jc?'"},
+        // Cut before the accent whose second byte would come 33rd.
+        {accents, "'" + std::string(31, 'a') + "\u2026' (41 characters)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortQuoted(c.Text), c.Quoted);
+    }
+}
+
 } // namespace

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "core/ModelCheckpoint.h"
 
+#include "core/BitCast.h"
 #include "tests/support/WindowSimulation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace {
@@ -22,7 +22,7 @@ bool SameBits(const TOscillatorModel& a, const TOscillatorModel& b) {
     const auto first = fields(a);
     const auto second = fields(b);
     return std::equal(first.begin(), first.end(), second.begin(), [](double x, double y) {
-        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+        return BitCast<std::uint64_t>(x) == BitCast<std::uint64_t>(y);
     });
 }
 

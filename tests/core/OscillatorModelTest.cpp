@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "core/OscillatorModel.h"
 
+#include "core/BitCast.h"
 #include "core/StartValues.h"
 #include "tests/support/WindowSimulation.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ios>
 #include <limits>
 #include <numbers>
@@ -21,11 +22,29 @@ namespace {
 using Oscillator::Rotate;
 using Oscillator::Sign;
 
-constexpr bool ExtendedIsWider = std::numeric_limits<long double>::digits > 53;
-
 std::uint64_t Bits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return BitCast<std::uint64_t>(value);
 }
+
+// The rounding mode of the floating-point environment, set for the guard's life and put
+// back however the test ends.
+class TRoundingMode {
+public:
+    explicit TRoundingMode(int mode) : saved_(std::fegetround()) {
+        set_ = std::fesetround(mode) == 0;
+    }
+    ~TRoundingMode() { std::fesetround(saved_); }
+    TRoundingMode(const TRoundingMode&) = delete;
+    TRoundingMode& operator=(const TRoundingMode&) = delete;
+
+    bool Set() const { return set_; }
+
+private:
+    int saved_;
+    bool set_ = false;
+};
+
+constexpr int RoundingModes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
 
 struct TBody {
     double A;
@@ -180,9 +199,6 @@ void PlainDoubleStep(double& position, double& velocity, double timeStep, double
 }
 
 TEST(OscillatorStep, KeepsExtendedIntermediates) {
-    if (!ExtendedIsWider) {
-        GTEST_SKIP() << "long double is a double here";
-    }
     std::mt19937_64 random(20240601);
     std::uniform_real_distribution<double> value(-500, 500);
     std::uniform_real_distribution<double> coefficient(0, 20);
@@ -207,9 +223,6 @@ TEST(OscillatorStep, KeepsExtendedIntermediates) {
 // the expected bits were worked out in exact rational arithmetic, rounding each operation to
 // a 64-bit significand and each stored value to a double.
 TEST(OscillatorArithmetic, MatchesExtendedIntermediatesToTheBit) {
-    if (!ExtendedIsWider) {
-        GTEST_SKIP() << "long double is a double here";
-    }
     const struct {
         double Position, Velocity, Stiffness, Friction, ExpectedPosition, ExpectedVelocity;
     } steps[] = {
@@ -365,8 +378,8 @@ TEST(OscillatorModel, PixelSumIsTruncatedFromTheExtendedSum) {
     model.Y[0] = std::nextafter(1.0, 0.0);
     const auto pixel = model.Pixel();
     ASSERT_TRUE(pixel.has_value());
-    EXPECT_EQ(pixel->X, ExtendedIsWider ? 400 : 401);
-    EXPECT_EQ(pixel->Y, ExtendedIsWider ? 300 : 301);
+    EXPECT_EQ(pixel->X, 400);
+    EXPECT_EQ(pixel->Y, 300);
 }
 
 // Pixel truncates by the processor's truncating store where it has one and from the sums'
@@ -393,9 +406,9 @@ TEST(OscillatorModel, PixelIsTheTruncationOfTheSumsBitsInEveryRoundingMode) {
         const double second = std::ldexp(ulps(random), -50 - i % 8);
         positions.emplace_back(first, second);
     }
-    const int saved = std::fegetround();
-    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-        ASSERT_EQ(std::fesetround(mode), 0);
+    for (const int mode : RoundingModes) {
+        const TRoundingMode rounding(mode);
+        ASSERT_TRUE(rounding.Set()) << mode;
         for (const auto& [first, second] : positions) {
             TOscillatorModel model{};
             model.X[0] = first;
@@ -412,7 +425,6 @@ TEST(OscillatorModel, PixelIsTheTruncationOfTheSumsBitsInEveryRoundingMode) {
             }
         }
     }
-    std::fesetround(saved);
 }
 
 TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
@@ -453,45 +465,74 @@ TEST(OscillatorModel, PixelIsAbsentOutsideTheSignedRange) {
     }
 }
 
-// The truncation from the sum's bits against std::trunc, in every rounding mode: it must not
-// depend on the mode.
+// An extended value from its sign and exponent and its significand, on either type.
+Oscillator::Extended ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+#if ORBILUX_X87_TICK
+    Oscillator::Extended value = 0;
+    std::memcpy(&value, &significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&value) + 8, &signAndExponent, 2);
+    return value;
+#else
+    return Oscillator::Extended::FromBits(signAndExponent, significand);
+#endif
+}
+
+// The truncation of an extended value that lies within the 32-bit range, found apart from
+// Truncate: its double's truncation, one less (or more) where rounding to the double carried
+// it onto a whole number past the value.
+std::int64_t ReferenceTruncation(Oscillator::Extended sum) {
+    using Oscillator::Extended;
+    const double truncated = std::trunc(static_cast<double>(sum));
+    if (truncated > 0 && sum < static_cast<Extended>(truncated)) {
+        return static_cast<std::int64_t>(truncated) - 1;
+    }
+    if (truncated < 0 && sum > static_cast<Extended>(truncated)) {
+        return static_cast<std::int64_t>(truncated) + 1;
+    }
+    return static_cast<std::int64_t>(truncated);
+}
+
+// The truncation from the sum's bits against the reference, in every rounding mode: it
+// must not depend on the mode.
 TEST(OscillatorTruncate, IsTheTruncationInEveryRoundingMode) {
     using Oscillator::Extended;
-    const Extended tiny = std::numeric_limits<Extended>::epsilon();
+    const auto e = [](double value) { return static_cast<Extended>(value); };
+    const Extended tiny = e(0x1p-63); // the extended format's epsilon
+    const Extended one = e(1);
     std::vector<Extended> sums = {
-        0.0L, -0.0L, 0.5L, -0.5L, 1.5L, -1.5L, 2.5L, -2.5L, 0.7L, -0.7L, 1 - tiny, -1 + tiny,
-        401 - 401 * tiny, 401 + 512 * tiny, -401 + 401 * tiny, 2147483647.0L, 2147483647.5L,
-        2147483648.0L - 2147483648.0L * tiny, -2147483648.0L, -2147483648.5L,
-        -2147483649.0L + 2147483648.0L * tiny,
+        e(0.0), e(-0.0), e(0.5), e(-0.5), e(1.5), e(-1.5), e(2.5), e(-2.5), e(0.7), e(-0.7),
+        one - tiny, -one + tiny, e(401) - e(401) * tiny, e(401) + e(512) * tiny,
+        -e(401) + e(401) * tiny, e(2147483647.0), e(2147483647.5),
+        e(2147483648.0) - e(2147483648.0) * tiny, e(-2147483648.0), e(-2147483648.5),
+        e(-2147483649.0) + e(2147483648.0) * tiny,
         // Far below 1, a denormal among them: shifted out to 0.
-        std::numeric_limits<Extended>::denorm_min(), -std::numeric_limits<Extended>::min(), 1e-30L};
+        ExtendedFromBits(0, 1), ExtendedFromBits(0x8001, std::uint64_t{1} << 63), e(1e-30)};
     for (int exponent = 0; exponent <= 30; ++exponent) {
         // Each shift the truncation makes, the fraction just above and below a power of two.
-        const Extended power = std::ldexp(1.0L, exponent);
-        sums.push_back(power + 0.25L);
-        sums.push_back(-power - 0.75L);
-        sums.push_back(power * (1 - tiny));
-        sums.push_back(-power * (1 - tiny));
+        const Extended power = e(std::ldexp(1.0, exponent));
+        sums.push_back(power + e(0.25));
+        sums.push_back(-power - e(0.75));
+        sums.push_back(power * (one - tiny));
+        sums.push_back(-power * (one - tiny));
     }
     std::mt19937_64 random(11);
     std::uniform_int_distribution<std::int32_t> whole(-5000, 5000);
     std::uniform_int_distribution<int> ulps(-3, 3);
     for (int i = 0; i < 2000; ++i) {
         // Just beside a whole number or a half, where a rounding would show.
-        const Extended base = whole(random) + (i % 2 == 0 ? 0.0L : 0.5L);
-        sums.push_back(base + ulps(random) * tiny * (base == 0 ? 1 : std::fabs(base)));
+        const double base = whole(random) + (i % 2 == 0 ? 0.0 : 0.5);
+        sums.push_back(e(base) + e(ulps(random)) * tiny * e(base == 0 ? 1 : std::fabs(base)));
     }
-    const int saved = std::fegetround();
-    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-        ASSERT_EQ(std::fesetround(mode), 0);
+    for (const int mode : RoundingModes) {
+        const TRoundingMode rounding(mode);
+        ASSERT_TRUE(rounding.Set()) << mode;
         for (const Extended sum : sums) {
             std::int32_t truncated = 0;
-            ASSERT_TRUE(Oscillator::Truncate(sum, truncated)) << std::hexfloat << sum;
-            EXPECT_EQ(truncated, static_cast<std::int64_t>(std::trunc(sum)))
-                << std::hexfloat << sum << " in mode " << mode;
+            ASSERT_TRUE(Oscillator::Truncate(sum, truncated)) << static_cast<double>(sum);
+            EXPECT_EQ(truncated, ReferenceTruncation(sum))
+                << std::hexfloat << static_cast<double>(sum) << " in mode " << mode;
         }
     }
-    std::fesetround(saved);
 }
 
 } // namespace

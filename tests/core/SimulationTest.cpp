@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Simulation.h"
 
+#include "core/BitCast.h"
 #include "core/TraceGeometry.h"
 #include "tests/support/WindowSimulation.h"
 #include "tests/support/WindowStartValues.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -119,7 +119,7 @@ TEST(SimulationStart, SetsTheClockAndTheStartPixelOnly) {
     simulation.Model.TimeStep = 1;
     simulation.Model.T = 7;
     ASSERT_TRUE(simulation.Start());
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(simulation.Model.TimeStep), 0x3FA015BF9217271AULL);
+    EXPECT_EQ(BitCast<std::uint64_t>(simulation.Model.TimeStep), 0x3FA015BF9217271AULL);
     EXPECT_EQ(simulation.Model.T, 0);
     EXPECT_EQ(simulation.PixX, 258);
     EXPECT_EQ(simulation.PixY, 582);

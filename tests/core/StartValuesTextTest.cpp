@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/StartValuesText.h"
 
+#include "core/BitCast.h"
 #include "core/Exceptions.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,7 +13,7 @@
 namespace {
 
 std::uint64_t Bits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return BitCast<std::uint64_t>(value);
 }
 
 TEST(RoundTripText, IsShortAndReadsBackToTheSameBits) {

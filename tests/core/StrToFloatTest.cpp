@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "core/BitCast.h"
 #include "core/Exceptions.h"
 #include "core/NumberConversion.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +14,7 @@ namespace {
 
 // Equal to the last bit, so that -0.0 and +0.0 differ.
 testing::AssertionResult SameDouble(double actual, double expected) {
-    if (std::bit_cast<std::uint64_t>(actual) == std::bit_cast<std::uint64_t>(expected)) {
+    if (BitCast<std::uint64_t>(actual) == BitCast<std::uint64_t>(expected)) {
         return testing::AssertionSuccess();
     }
     char text[80];

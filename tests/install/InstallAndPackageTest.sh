@@ -18,7 +18,7 @@ fail() {
   exit 1
 }
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream \
-  dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev lintian:lintian timeout:coreutils; do
+  dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev lintian:lintian; do
   command -v "${tool%%:*}" >/dev/null ||
     fail "${tool%%:*} is missing: install ${tool#*:} (scripts/setup.sh does)"
 done
@@ -77,7 +77,9 @@ remarks=$(desktop-file-validate "$desktop") || fail "desktop-file-validate: $rem
 [[ -z $remarks ]] || fail "desktop-file-validate: $remarks"
 appstreamcli validate --strict --no-net "$metainfo"
 # The entry must name what was installed, and the metainfo the entry.
-grep -qx "Exec=orbilux" "$desktop" || fail "the entry does not start bin/orbilux"
+grep -qx "Exec=orbilux %f" "$desktop" || fail "the entry does not start bin/orbilux with a file"
+grep -qx "MimeType=image/png;image/jpeg;image/svg+xml;" "$desktop" ||
+  fail "the entry does not open the pictures the programs write"
 grep -qx "Icon=orbilux" "$desktop" || fail "the entry does not name the installed icon"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo has another id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
@@ -122,14 +124,26 @@ help=$("$bin/orbilux-render" --help) || fail "orbilux-render --help failed"
 [[ $(png_size "$scratch/packaged.png") == 800x600 ]] || fail "the rendered picture is not 800x600"
 cmp "$scratch/packaged.png" "$scratch/built.png" || fail "the packaged renderer draws another picture"
 cmp "$scratch/packaged.txt" "$scratch/built.txt" || fail "the packaged renderer reports otherwise"
-# The window runs until it is stopped: timeout's 124 says it was still running.
 status=0
 # --version answers without any display, as on a terminal of a machine with no desktop.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/orbilux" --version) ||
   fail "orbilux --version failed"
 [[ $version == "orbilux $(dpkg-deb -f "$deb" Version)" ]] || fail "orbilux --version says '$version'"
-QT_QPA_PLATFORM=offscreen timeout 3 "$bin/orbilux" 2>"$scratch/orbilux.err" || status=$?
-[[ $status -eq 124 ]] || { cat "$scratch/orbilux.err"; fail "orbilux ended with status $status"; }
+# The window is up once Qt's painting log shows it flushed onto the screen; then it is still
+# running when it is told to end (143: ended by SIGTERM, which it does not catch).
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.widgets.painting=true "$bin/orbilux" \
+  2>"$scratch/orbilux.err" &
+window=$!
+until grep -q 'Flushing .* of TMainForm' "$scratch/orbilux.err"; do
+  kill -0 "$window" 2>/dev/null || break
+  sleep 0.1
+done
+kill -TERM "$window" 2>/dev/null || true
+wait "$window" || status=$?
+[[ $status -eq 143 ]] || {
+  grep -v '^qt\.widgets\.painting' "$scratch/orbilux.err"
+  fail "orbilux ended with status $status before it showed its window"
+}
 
 rm -rf "$scratch"
 echo "passed"

@@ -5,6 +5,8 @@
 #include "core/NumberConversion.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
+#include "tests/mainform/MainFormOutward.h"
+#include "tests/support/ProcessEventsUntil.h"
 #include "tests/support/TErrorBoxRecorder.h"
 #include "tests/support/TFakeCounter.h"
 
@@ -20,21 +22,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// One event of the 50 ms timer, without waiting for it, and the painting it asks for, in
-// which the value boxes take the ticks' values.
-void Refresh(TMainForm& form) {
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.Timer1, "timeout"));
-    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
-}
 
 class MainForm : public ::testing::Test {
 protected:
@@ -68,7 +65,7 @@ protected:
     void Refresh() { ::Refresh(Form()); }
     // The whole window painted now, as the display paints it.
     void Paint() {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+        ASSERT_TRUE(ProcessEventsUntil([this] { return Form().windowHandle()->isExposed(); }));
         Form().repaint();
     }
     void Ticks(int count) {
@@ -208,25 +205,48 @@ TEST_F(MainForm, RunDrawsTheFirstSegmentFromTheStartPixel) {
     EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(MainForm, TracesTheSamePictureAsTheRenderer) {
-    constexpr int TickCount = 5000;
-    ClickRun();
-    Ticks(TickCount);
-
+// The picture orbilux-render draws in `ticks` ticks from the window's start values.
+QImage RenderedPicture(std::uint64_t ticks) {
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath("trace.png");
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(RenderMain({"--ticks", std::to_string(TickCount), "--png", file.toStdString(), "300",
+    EXPECT_EQ(RenderMain({"--ticks", std::to_string(ticks), "--png", file.toStdString(), "300",
                           "150", "0", "135", "1", "1", "100", "50", "0", "45", "16.05", "1"},
                          out, err),
               0)
         << err.str();
-    const QImage rendered(file);
-    const QImage& window = Form().TracePicture()->Image();
-    ASSERT_EQ(rendered.size(), window.size());
-    EXPECT_EQ(rendered.convertToFormat(QImage::Format_RGB32),
-              window.convertToFormat(QImage::Format_RGB32));
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage WindowPicture(const TMainForm& form) {
+    return form.TracePicture()->Image().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(MainForm, TracesTheSamePictureAsTheRenderer) {
+    constexpr int TickCount = 5000;
+    ClickRun();
+    Ticks(TickCount);
+    EXPECT_EQ(RenderedPicture(TickCount), WindowPicture(Form()));
+}
+
+// A run goes on long after its picture has stopped changing; its recipe names the ticks up
+// to the last one that changed it, which draw the very same picture, and one fewer do not.
+TEST_F(MainForm, TheRecipeEndsAtThePicturesLastChange) {
+    constexpr int TickCount = 20'000;
+    ClickRun();
+    for (int tick = 1; tick <= TickCount; ++tick) {
+        Idle();
+        if (tick % 1'000 == 0) {
+            Refresh();
+        }
+    }
+    ClickStop();
+    const std::uint64_t ticks = Form().PictureRecipe().Ticks.value_or(0);
+    EXPECT_LT(ticks, std::uint64_t{TickCount});
+    ASSERT_GT(ticks, 0U);
+    EXPECT_EQ(RenderedPicture(ticks), WindowPicture(Form()));
+    EXPECT_NE(RenderedPicture(ticks - 1), WindowPicture(Form()));
 }
 
 TEST_F(MainForm, RefreshCopiesThePictureOnlyWhileRunning) {
@@ -398,7 +418,7 @@ TEST_F(MainForm, ARunawayLeavesTheValuesOfTheLastTickThatMoved) {
     std::size_t runs = 0;
     Form().show();
     Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    ASSERT_TRUE(ProcessEventsUntil([this] { return Form().isActiveWindow(); }));
     for (const int refreshEvery : {0, 97}) {
         ClickRun();
         Form().Button2->setFocus(); // as after a click on Run: the focus moves on to Stop

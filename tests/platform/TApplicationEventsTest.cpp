@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "tests/support/ProcessEventsUntil.h"
 #include "tests/support/TErrorBoxRecorder.h"
+#include "tests/support/TFakeCounter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -47,8 +49,12 @@ protected:
     void paintEvent(QPaintEvent*) override { ++Paints; }
 };
 
+// The events' slices are timed by a fake counter of microseconds that moves 100 at every
+// reading: a slice of a millisecond ends after ten readings, whatever the machine's speed.
 class TApplicationEventsTest : public testing::Test {
 protected:
+    TApplicationEventsTest() { counter_.AdvanceEveryReading(100); }
+
     // Counts the idle calls; the handler sets done to keepGoing.
     void CountCalls(bool keepGoing) {
         events_.OnIdle = [this, keepGoing](bool& done) {
@@ -57,7 +63,8 @@ protected:
         };
     }
 
-    TApplicationEvents events_;
+    TFakeCounter counter_{1'000'000};
+    TApplicationEvents events_{counter_};
     int calls_ = 0;
 };
 
@@ -97,8 +104,8 @@ TEST_P(TApplicationEventsServing, EventsAreServedBetweenTwoCallsWhileDoneIsFalse
     ASSERT_TRUE(ProcessEventsUntil([&] { return window.Painted->Paints > 0; }));
 
     // An idle loop that starved the events would never let the test end: past far more
-    // calls than one slice of the loop can hold, the handler gives up and lets them through.
-    constexpr int starvation = 10'000'000;
+    // calls than one slice of the loop holds (ten), the handler gives up and lets them through.
+    constexpr int starvation = 10'000;
     int callsInARow = 0;
     events_.OnIdle = [&](bool& done) {
         ++calls_;
@@ -126,8 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         TStimulus{"Timer",
                   [](TWindow& window) -> std::function<bool()> {
+                      // A timer that is due at once, and still waits for its turn.
+                      auto* timer = new QTimer(&window.Window);
+                      timer->setSingleShot(true);
                       auto fired = std::make_shared<bool>(false);
-                      QTimer::singleShot(5, &window.Window, [fired] { *fired = true; });
+                      QObject::connect(timer, &QTimer::timeout, [fired] { *fired = true; });
+                      timer->start(0);
                       return [fired] { return *fired; };
                   }},
         TStimulus{"Painting",
@@ -178,6 +189,32 @@ TEST_F(TApplicationEventsTest, LeavingDoneTrueWaitsForTheNextEvent) {
     EXPECT_EQ(calls_, settled + 1) << "one event, one idle call";
 }
 
+// One firing of the timer raises the event for a slice of the counter's time, a millisecond,
+// then lets the waiting events in; a machine without a counter gets one batch per firing.
+TEST_F(TApplicationEventsTest, AFiringRaisesTheEventForOneSliceOfTheCountersTime) {
+    const auto callsInOneFiring = [](TApplicationEvents& events) {
+        int calls = 0;
+        TReceiver receiver;
+        events.OnIdle = [&](bool& done) {
+            if (receiver.Received) {
+                return; // the firing is over
+            }
+            if (calls++ == 0) {
+                QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+            }
+            done = false;
+        };
+        EXPECT_TRUE(ProcessEventsUntil([&] { return receiver.Received; }));
+        ProcessPendingEvents();
+        events.OnIdle = nullptr;
+        return calls;
+    };
+    EXPECT_EQ(callsInOneFiring(events_), 10) << "ten readings 100 microseconds apart";
+    TFakeCounter none(0);
+    TApplicationEvents withoutCounter(none);
+    EXPECT_EQ(callsInOneFiring(withoutCounter), 1);
+}
+
 TEST_F(TApplicationEventsTest, DoneIsTrueOnEveryEntry) {
     int calls = 0;
     bool alwaysTrue = true;
@@ -189,8 +226,8 @@ TEST_F(TApplicationEventsTest, DoneIsTrueOnEveryEntry) {
     EXPECT_TRUE(alwaysTrue);
 }
 
-// Opens a modal loop from the event loop, keeps events arriving inside it with a 1 ms
-// ticker, closes it at the 20th tick and counts the idle calls made in between.
+// Opens a modal loop from the event loop, keeps events arriving inside it with a ticker, closes it
+// at the 20th tick and counts the idle calls made in between.
 class TModalProbe {
 public:
     explicit TModalProbe(const int& calls) : calls_(calls) {
@@ -207,7 +244,7 @@ public:
     void Opening(std::function<void()> close) {
         close_ = std::move(close);
         callsAtOpening_ = calls_;
-        ticker_.start(1);
+        ticker_.start(0);
     }
 
     int CallsInside() const { return callsInside_; }

@@ -3,18 +3,16 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 
-// Runs the event loop until the condition holds; false if it still does not after a few
-// seconds, so that a failing test ends instead of hanging. It waits for events, and
-// costs nothing while none arrives.
+// Runs the event loop until the condition holds; false if it still does not after many
+// passes of the loop (each handles whatever has arrived), so that a failing test whose
+// events keep coming ends instead of spinning. It waits for events, and costs nothing while
+// none arrives; a test that waits for an event that never comes is ended by its time limit.
 template <class Condition>
 bool ProcessEventsUntil(Condition condition) {
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    giveUp.start(5000);
-    while (!condition()) {
-        if (!giveUp.isActive()) {
+    constexpr int Passes = 100'000;
+    for (int pass = 0; !condition(); ++pass) {
+        if (pass == Passes) {
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/TByteSource.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+// The texts a picture carries under the recipe's keys (RecipeKey::Values, Ticks, Options),
+// read from the file's own structure without decoding the image, so that a picture of any
+// size reads in a moment and a hostile one costs no more than its length: a PNG's text
+// chunks (tEXt, zTXt, iTXt), a JPEG's comments ("key: text") and an SVG's description.
+struct TPictureTexts {
+    bool IsPicture = false; // the file is a PNG, a JPEG or an SVG
+    std::map<std::string, std::string, std::less<>> Texts;
+};
+
+// The longest recipe text read; a longer one is damage.
+inline constexpr std::size_t LongestRecipeText = 4096;
+
+// Throws Exception with one short line ("the PNG is damaged: ...") where a part it reads is
+// damaged, or with the system's reason where reading fails.
+TPictureTexts ReadPictureTexts(TByteSource& source);

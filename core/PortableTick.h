@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The model's tick and pixel in plain C++ on Oscillator::Extended, the software extended
+// type, for every processor without the x87 assembly; included by core/OscillatorModel.h
+// after the model, whose comments give the formulas.
+#pragma once
+
+#include "core/OscillatorModel.h"
+#include "core/SoftModelTick.h"
+
+#include <cstdint>
+#include <optional>
+
+inline bool Oscillator::Truncate(Extended sum, std::int32_t& truncated) {
+    return sum.TruncateToInt32(truncated);
+}
+
+// The steps and the pixel sums in the software type's fused forms: the same roundings as the
+// plain operations, in one integer computation each (core/SoftModelTick.h).
+inline void TOscillatorModel::Tick() {
+    Oscillator::SoftTick(*this);
+}
+
+inline std::optional<Oscillator::TPixel> TOscillatorModel::Pixel() const {
+    return Oscillator::SoftPixel(*this);
+}

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/PictureRecipe.h"
+#include "core/TByteSource.h"
+
+#include <string>
+
+// The recipe of the picture file at `path` (PNG, JPEG or SVG), read without decoding the
+// image. Throws Exception with one short line for the user when the file cannot be read
+// (with the system's reason), is not such a picture, is damaged or carries no recipe.
+TPictureRecipe ReadRecipeFile(const std::string& path);
+
+// The same from `source`, the file called `name` in the messages.
+TPictureRecipe ReadRecipe(TByteSource& source, const std::string& name);

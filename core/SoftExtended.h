@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/BitCast.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#if !defined(__SIZEOF_INT128__)
+#error "the software extended type needs a 128-bit integer (gcc and clang have one on 64-bit \
+processors and on wasm32)"
+#endif
+
+// The x87's 80-bit extended format and arithmetic in integer arithmetic alone, for processors
+// and compilers without it: every result has the bits the x87 gives at 64-bit precision and
+// round to nearest even, with all its exceptions masked (the state every x86-64 program runs
+// in). The value is kept in the x87's own layout: a sign bit and a 15-bit biased exponent
+// above a 64-bit significand whose top bit is the integer bit.
+//
+// The type produces only the canonical encodings (the integer bit set exactly for the normal
+// numbers, infinities and NaNs); FromBits takes those alone.
+//
+// The x87's special values: an invalid operation (inf - inf, 0 * inf, a signalling NaN)
+// gives its default NaN, negative with significand 0xC000000000000000; a NaN operand gives
+// itself made quiet; of two NaNs the one with the larger significand wins (the positive one on a
+// tie).
+class TSoftExtended {
+public:
+    // +0.
+    constexpr TSoftExtended() = default;
+    // Exact, as the x87 loads a double (a signalling NaN is made quiet).
+    TSoftExtended(double value); // NOLINT(google-explicit-constructor): as long double converts
+
+    static constexpr TSoftExtended FromBits(std::uint16_t signAndExponent,
+                                            std::uint64_t significand) {
+        TSoftExtended value;
+        value.significand_ = significand;
+        value.signAndExponent_ = signAndExponent;
+        return value;
+    }
+    constexpr std::uint16_t SignAndExponent() const { return signAndExponent_; }
+    constexpr std::uint64_t Significand() const { return significand_; }
+
+    // Rounded to nearest even, to a double's denormals, and to infinity past its largest.
+    explicit operator double() const;
+
+    // Toward zero; false, and `truncated` unspecified, when the value is not finite or its
+    // truncation leaves the signed 32-bit range.
+    bool TruncateToInt32(std::int32_t& truncated) const;
+
+    // With a double operand as the x87 takes one from memory: the same result as with the
+    // double converted first, but for a signalling NaN, which still loses to a quiet one.
+    friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b);
+    friend TSoftExtended operator+(TSoftExtended a, double b);
+    friend TSoftExtended operator+(double a, TSoftExtended b);
+    friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b);
+    friend TSoftExtended operator-(TSoftExtended a, double b);
+    friend TSoftExtended operator-(double a, TSoftExtended b);
+    friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b);
+    friend TSoftExtended operator*(TSoftExtended a, double b);
+    friend TSoftExtended operator*(double a, TSoftExtended b);
+    // Flips the sign bit, of a NaN too.
+    friend constexpr TSoftExtended operator-(TSoftExtended a) {
+        return FromBits(static_cast<std::uint16_t>(a.signAndExponent_ ^ 0x8000U), a.significand_);
+    }
+
+    // IEEE comparisons: a NaN is unordered (every one of these but != is false), -0 == +0.
+    friend bool operator==(TSoftExtended a, TSoftExtended b);
+    friend bool operator<(TSoftExtended a, TSoftExtended b);
+    friend bool operator!=(TSoftExtended a, TSoftExtended b) { return !(a == b); }
+    friend bool operator>(TSoftExtended a, TSoftExtended b) { return b < a; }
+    friend bool operator<=(TSoftExtended a, TSoftExtended b) { return a < b || a == b; }
+    friend bool operator>=(TSoftExtended a, TSoftExtended b) { return b < a || a == b; }
+
+    // The model's steps, fused: double(TSoftExtended(a) * b + c) and
+    // double(c - TSoftExtended(a) * b), bit for bit, with the product and the
+    // sum each rounded to 64 bits and the sum then to a double, as the x87 rounds them.
+    static double SumOfProductToDouble(double a, double b, double c);
+    static double DifferenceOfProductToDouble(double c, double a, double b);
+    // double(TSoftExtended(a) + b), and the pixel's truncation of
+    // TSoftExtended(a) + b + c, as TruncateToInt32 does it: the tick's time and its pixel.
+    static double SumToDouble(double a, double b);
+    static bool TruncateSumToInt32(double a, double b, double c, std::int32_t& truncated);
+
+private:
+    __extension__ using TUint128 = unsigned __int128;
+
+    // A finite non-zero value of the fast paths: (-1)^Negative * Significand * 2^Exponent,
+    // the significand's top bit set. Formed from doubles, such values, their products and
+    // their sums lie far inside the extended exponent range: no extended denormal or
+    // overflow arises on the fast paths.
+    struct TFinite {
+        bool Negative;
+        std::uint64_t Significand;
+        int Exponent;
+    };
+
+    static bool IsNormal(std::uint64_t doubleBits) {
+        return ((doubleBits >> 52) & 0x7FF) - 1 < 0x7FE; // exponent field neither 0 nor 2047
+    }
+    // Rounding to nearest even: 1 to add to the kept bits, given the dropped ones.
+    static std::uint64_t RoundingIncrement(std::uint64_t kept, std::uint64_t rest,
+                                           std::uint64_t half) {
+        return static_cast<std::uint64_t>(rest > half) |
+               (static_cast<std::uint64_t>(rest == half) & kept);
+    }
+    // The fast paths are straight-line code for the common case: every step notes in `rare`
+    // whether it has left it (a zero, denormal, infinite or NaN operand, two operands 2^64
+    // apart, a cancellation of 64 bits, a carry out of 64 bits, a result outside a double's
+    // normals); the caller then takes the plain operations instead, and the rest of the
+    // fast path's result is discarded. Which operand of a sum is the larger flips from step
+    // to step, so nothing on the data branches.
+    static TFinite FastDouble(std::uint64_t bits, bool& rare);
+    static TFinite FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative, bool& rare);
+    // p + c, p a fast-path value, c a double (a zero too), rounded to 64 bits.
+    static TFinite FastSum(TFinite p, std::uint64_t cBits, bool& rare);
+    static double FastRoundToDouble(TFinite x, bool& rare);
+
+    // The fused steps for operands outside the common case: the plain operations, in the
+    // x87's order.
+    static double SlowSumOfProductToDouble(double a, double b, double c);
+    static double SlowDifferenceOfProductToDouble(double c, double a, double b);
+
+    std::uint64_t significand_ = 0;
+    std::uint16_t signAndExponent_ = 0;
+};
+
+// The fused steps are the software tick's whole arithmetic, so they are inline (always: a
+// call would pass the intermediate values through memory).
+
+[[gnu::always_inline]] inline TSoftExtended::TFinite TSoftExtended::FastDouble(std::uint64_t bits,
+                                                                               bool& rare) {
+    rare |= !IsNormal(bits);
+    return {(bits >> 63) != 0, (bits << 11) | (std::uint64_t{1} << 63),
+            static_cast<int>((bits >> 52) & 0x7FF) - 1086};
+}
+
+[[gnu::always_inline]] inline TSoftExtended::TFinite
+TSoftExtended::FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative, bool& rare) {
+    const TFinite a = FastDouble(aBits, rare);
+    const TFinite b = FastDouble(bBits, rare);
+    // The significands with their top bits at bit 63: the exact product, in [2^126, 2^128),
+    // is normalised by a shift of 0 or 1 (exact + exact when its top bit is 0) and rounded
+    // to its top 64 bits, the x87's product.
+    const TUint128 exact = TUint128{a.Significand} * b.Significand;
+    const auto top = static_cast<int>(exact >> 127);
+    const TUint128 normalised = exact + (exact & (static_cast<TUint128>(top) - 1));
+    auto product = static_cast<std::uint64_t>(normalised >> 64);
+    product +=
+        RoundingIncrement(product, static_cast<std::uint64_t>(normalised), std::uint64_t{1} << 63);
+    rare |= product == 0; // the rounding carried out of 64 bits
+    return {negative, product, a.Exponent + b.Exponent + 63 + top};
+}
+
+[[gnu::always_inline]] inline TSoftExtended::TFinite
+TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
+    // A zero c adds nothing: its significand 0, its exponent below any other, and p + 0 is p.
+    const bool cZero = (cBits << 1) == 0;
+    bool cRare = false;
+    TFinite c = FastDouble(cBits, cRare);
+    rare |= cRare && !cZero;
+    c.Significand = cZero ? 0 : c.Significand;
+    c.Exponent = cZero ? -0x100000 : c.Exponent;
+    const bool pLarger =
+        p.Exponent > c.Exponent || (p.Exponent == c.Exponent && p.Significand >= c.Significand);
+    const std::uint64_t pMask = 0 - std::uint64_t{pLarger};
+    const std::uint64_t larger = (p.Significand & pMask) | (c.Significand & ~pMask);
+    const std::uint64_t smaller = (c.Significand & pMask) | (p.Significand & ~pMask);
+    const auto exponentMask = static_cast<int>(pMask);
+    const int largerExponent = (p.Exponent & exponentMask) | (c.Exponent & ~exponentMask);
+    const int smallerExponent = (c.Exponent & exponentMask) | (p.Exponent & ~exponentMask);
+    const bool negative = ((static_cast<int>(p.Negative) & exponentMask) |
+                           (static_cast<int>(c.Negative) & ~exponentMask)) != 0;
+    rare |= largerExponent - smallerExponent >= 64 && !cZero;
+    const int distance = (largerExponent - smallerExponent) & 63;
+    // Exact in 128 bits (high and low words): each with its top bit at bit 126 (a bit spare
+    // for the carry), the smaller shifted right by the distance of the top bits, under 64:
+    // it loses none of its bits. A difference is the sum with the smaller negated.
+    const std::uint64_t smallerHigh = (smaller >> 1) >> distance;
+    const std::uint64_t smallerLow =
+        ((smaller << 63) >> distance) | (((smaller >> 1) << 1) << (63 - distance));
+    const TUint128 mask = -static_cast<TUint128>(p.Negative != c.Negative);
+    const TUint128 aligned = ((TUint128{smallerHigh} << 64) | smallerLow) ^ mask;
+    const TUint128 sum = (TUint128{larger} << 63) + aligned - mask;
+    const auto high = static_cast<std::uint64_t>(sum >> 64);
+    const auto low = static_cast<std::uint64_t>(sum);
+    rare |= high == 0; // a cancellation of 64 bits or more, or to zero
+    const int shift = std::countl_zero(high) & 63;
+    auto rounded = (high << shift) | ((low >> 1) >> (63 - shift));
+    rounded += RoundingIncrement(rounded, low << shift, std::uint64_t{1} << 63);
+    rare |= rounded == 0; // carried out of 64 bits
+    return {negative, rounded, largerExponent + 1 - shift};
+}
+
+[[gnu::always_inline]] inline double TSoftExtended::FastRoundToDouble(TFinite x, bool& rare) {
+    const int biased = x.Exponent + 63 + 1023; // a double's biased exponent for the top bit
+    rare |= static_cast<unsigned>(biased - 1) >= 2046U;
+    std::uint64_t kept = x.Significand >> 11;
+    kept += RoundingIncrement(kept, x.Significand & 0x7FF, 0x400);
+    // Bit 52 adds the one that (biased - 1) lacks, and a carry out of the 53 bits one more.
+    const std::uint64_t magnitude = kept + (static_cast<std::uint64_t>(biased - 1) << 52);
+    rare |= magnitude >= (std::uint64_t{0x7FF} << 52); // rounded up to infinity
+    return BitCast<double>((std::uint64_t{x.Negative} << 63) | magnitude);
+}
+
+[[gnu::always_inline]] inline double TSoftExtended::SumOfProductToDouble(double a, double b,
+                                                                         double c) {
+    const auto aBits = BitCast<std::uint64_t>(a);
+    const auto bBits = BitCast<std::uint64_t>(b);
+    bool rare = false;
+    const double result =
+        FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) != 0, rare),
+                                  BitCast<std::uint64_t>(c), rare),
+                          rare);
+    return rare ? SlowSumOfProductToDouble(a, b, c) : result;
+}
+
+[[gnu::always_inline]] inline double TSoftExtended::DifferenceOfProductToDouble(double c, double a,
+                                                                                double b) {
+    // c - p is c + (-p): negation is exact and rounding to nearest is symmetric.
+    const auto aBits = BitCast<std::uint64_t>(a);
+    const auto bBits = BitCast<std::uint64_t>(b);
+    bool rare = false;
+    const double result =
+        FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) == 0, rare),
+                                  BitCast<std::uint64_t>(c), rare),
+                          rare);
+    return rare ? SlowDifferenceOfProductToDouble(c, a, b) : result;
+}
+
+[[gnu::always_inline]] inline double TSoftExtended::SumToDouble(double a, double b) {
+    bool rare = false;
+    const double result = FastRoundToDouble(
+        FastSum(FastDouble(BitCast<std::uint64_t>(b), rare), BitCast<std::uint64_t>(a), rare),
+        rare);
+    return rare ? static_cast<double>(TSoftExtended(a) + b) : result;
+}
+
+[[gnu::always_inline]] inline bool TSoftExtended::TruncateSumToInt32(double a, double b, double c,
+                                                                     std::int32_t& truncated) {
+    bool rare = false;
+    const TFinite sum = FastSum(
+        FastSum(FastDouble(BitCast<std::uint64_t>(a), rare), BitCast<std::uint64_t>(b), rare),
+        BitCast<std::uint64_t>(c), rare);
+    // |sum| = Significand * 2^Exponent with the top bit set: 2^63 or more from exponent 0
+    // on, and below 2^-64 (a shift of 64 or more) it truncates to 0.
+    const int shift = std::min(-sum.Exponent, 64);
+    const std::uint64_t magnitude = shift <= 0    ? ~std::uint64_t{0}
+                                    : shift == 64 ? 0
+                                                  : sum.Significand >> shift;
+    if (rare) {
+        return (TSoftExtended(a) + b + c).TruncateToInt32(truncated);
+    }
+    if (magnitude > (sum.Negative ? 0x80000000U : 0x7FFFFFFFU)) {
+        return false;
+    }
+    // Through uint32_t: -2^31 has no positive counterpart in int32_t.
+    const auto low = static_cast<std::uint32_t>(magnitude);
+    truncated = static_cast<std::int32_t>(sum.Negative ? 0U - low : low);
+    return true;
+}

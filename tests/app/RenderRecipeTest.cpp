@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// Pictures read back by orbilux-render --values-from, through the built program: every
+// picture it writes, and damaged ones refused in one short line of its own.
+#include "tests/app/RenderProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <zlib.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// A PNG chunk of `type` holding `data`, with its check sum.
+QByteArray Chunk(const QByteArray& type, const QByteArray& data) {
+    const auto bigEndian = [](std::uint32_t value) {
+        const char bytes[] = {static_cast<char>(value >> 24U), static_cast<char>(value >> 16U),
+                              static_cast<char>(value >> 8U), static_cast<char>(value)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray typed = type + data;
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + typed +
+           bigEndian(static_cast<std::uint32_t>(crc));
+}
+
+class RenderRecipe : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+    // The picture's bytes with `change` made to them, written to `name`.
+    QString Changed(const QString& from, const QString& name,
+                    const std::function<void(QByteArray&)>& change) const {
+        QFile in(from);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        change(bytes);
+        QFile out(Path(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+TEST_F(RenderRecipe, EveryPictureTheRendererWritesIsMadeAgain) {
+    for (const QStringList& options :
+         {QStringList{"--scale", "16"}, QStringList{"--scale", "9", "--smooth"}, QStringList{},
+          QStringList{"--png", Path("own.jpg")}, QStringList{"--svg", Path("own.svg")}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        QStringList arguments = WithInitialValues(QStringList{"--ticks", "3000"} + options);
+        QString written = Path("own.png");
+        if (!options.contains("--png") && !options.contains("--svg")) {
+            arguments = QStringList{"--png", written} + arguments;
+        } else {
+            written = options.last();
+        }
+        ASSERT_EQ(RunRender(arguments).Status, 0);
+        const TRenderRun again = RunRender({"--values-from", written});
+        EXPECT_EQ(again.Status, 0) << again.Err;
+        EXPECT_THAT(again.Out, StartsWith("ticks: 3000\n"));
+    }
+}
+
+TEST_F(RenderRecipe, ADamagedPictureIsRefusedInOneShortLine) {
+    const QString good = Path("good.png");
+    ASSERT_EQ(RunRender(WithInitialValues({"--ticks", "100", "--png", good})).Status, 0);
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype values = bytes.indexOf("tEXtOrbilux Values") - 4;
+    ASSERT_GT(values, 0);
+    const qsizetype image = bytes.indexOf("IDAT") - 4;
+    const struct {
+        const char* What = "";
+        std::function<void(QByteArray&)> Change;
+        const char* Says = "";
+    } cases[] = {
+        {"truncated", [&](QByteArray& b) { b.truncate(values + 20); },
+         "the PNG is damaged: it ends before its last chunk"},
+        {"a bad check sum", [&](QByteArray& b) { b[values + 30] = 'x'; },
+         "the PNG is damaged: a text chunk fails its check sum"},
+        {"a huge declared size",
+         [&](QByteArray& b) { b.replace(image, 4, QByteArray("\xff\xff\xff\x00", 4)); },
+         "the PNG is damaged: a chunk's length is beyond the format's limit"},
+        {"a broken compressed text",
+         [&](QByteArray& b) {
+             b.insert(values, Chunk("zTXt", QByteArray("Orbilux Values\0\0not zlib", 24)));
+         },
+         "the PNG is damaged: its 'Orbilux Values' text does not decompress"},
+        {"a 10 KB value",
+         [&](QByteArray& b) {
+             b.insert(values, QByteArray("\0\0\x27\x1ftEXtOrbilux Values\0", 23) +
+                                  QByteArray(10000, '9') + QByteArray(4, '\0'));
+         },
+         "the PNG is damaged: its 'Orbilux Values' text is longer than 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString damaged = Changed(good, "damaged.png", c.Change);
+        const TRenderRun run = RunRender({"--values-from", damaged});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_THAT(run.Err, StartsWith("orbilux-render: cannot read the recipe of '" +
+                                        damaged.toStdString() + "': " + c.Says));
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 2) << run.Err;
+        EXPECT_LT(run.Err.size(), 300U);
+    }
+}
+
+// A count the renderer could not finish in reason is refused with the limit; a missing one
+// runs to the renderer's own end, as the values alone on the command line do.
+TEST_F(RenderRecipe, ATickCountIsHeldToWhatARunCanFinish) {
+    const QString values = InitialValues().join(' ');
+    const TRenderRun byDefault = RunRender(InitialValues());
+    ASSERT_EQ(byDefault.Status, 0);
+    const struct {
+        std::optional<QString> Ticks;
+        int Status = 0;
+        std::string Says; // standard error's start, or standard output's
+    } cases[] = {
+        {std::nullopt, 0, byDefault.Out},
+        {"", 0, byDefault.Out},
+        {"18446744073709551615", 2,
+         "the picture's tick count '18446744073709551615' is more than 100000000000, the most a "
+         "run may take"},
+        {"100000000001", 2, "the picture's tick count '100000000001' is more than 100000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ticks.value_or("none").toStdString());
+        QImage image(8, 6, QImage::Format_RGB888);
+        image.setText("Orbilux Values", values);
+        if (c.Ticks) {
+            image.setText("Orbilux Ticks", *c.Ticks);
+        }
+        const QString path = Path("recipe.png");
+        ASSERT_TRUE(image.save(path));
+        const TRenderRun run = RunRender({"--values-from", path});
+        EXPECT_EQ(run.Status, c.Status);
+        if (c.Status == 0) {
+            EXPECT_EQ(run.Out, c.Says);
+        } else {
+            EXPECT_THAT(run.Err, StartsWith("orbilux-render: the recipe of '" + path.toStdString() +
+                                            "' is damaged: " + c.Says));
+        }
+    }
+    const TRenderRun tooMany = RunRender(WithInitialValues({"--ticks", "100000000001"}));
+    EXPECT_EQ(tooMany.Status, 2);
+    EXPECT_THAT(tooMany.Err,
+                StartsWith("orbilux-render: --ticks takes a whole number up to 100000000000, not "
+                           "'100000000001'"));
+}
+
+TEST_F(RenderRecipe, AFileThatCannotBeReadSaysTheSystemsReason) {
+    const TRenderRun folder = RunRender({"--values-from", Path("")});
+    EXPECT_EQ(folder.Status, 2);
+    EXPECT_THAT(folder.Err, HasSubstr("': Is a directory."));
+    const TRenderRun missing = RunRender({"--values-from", Path("missing.png")});
+    EXPECT_THAT(missing.Err, HasSubstr("': No such file or directory."));
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "core/RecipeFile.h"
+
+#include "core/Exceptions.h"
+#include "core/TMemorySource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace {
+
+const std::string Values = "250 250 0 0 1 0.3 120 40 90 30 9.1 0.3";
+
+std::string BigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24U), static_cast<char>(value >> 16U),
+            static_cast<char>(value >> 8U), static_cast<char>(value)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+    const std::string typed = type + data;
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return BigEndian(static_cast<std::uint32_t>(data.size())) + typed +
+           BigEndian(static_cast<std::uint32_t>(crc));
+}
+
+std::string Compressed(const std::string& text) {
+    uLongf size = compressBound(text.size());
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size,
+             reinterpret_cast<const Bytef*>(text.data()), text.size());
+    out.resize(size);
+    return out;
+}
+
+const std::string Signature = "\x89PNG\r\n\x1a\n";
+const std::string Header = Chunk("IHDR", std::string(13, '\1'));
+const std::string Image = Chunk("IDAT", std::string(100, 'x'));
+const std::string End = Chunk("IEND", "");
+
+std::string Text(const std::string& key, const std::string& text) {
+    return Chunk("tEXt", key + '\0' + text);
+}
+
+std::string Png(const std::string& chunks) {
+    return Signature + Header + chunks + End;
+}
+
+std::string Jpeg(const std::string& comments) {
+    return "\xff\xd8" + std::string("\xff\xe0\x00\x04\x01\x02", 6) + comments + "\xff\xda" +
+           "image data";
+}
+
+std::string Comment(const std::string& text) {
+    const auto length = static_cast<std::uint32_t>(text.size() + 2);
+    return std::string("\xff\xfe") + static_cast<char>(length >> 8U) +
+           static_cast<char>(length & 0xffU) + text;
+}
+
+TPictureRecipe Read(const std::string& bytes) {
+    TMemorySource source(bytes);
+    return ReadRecipe(source, "x");
+}
+
+// Every way the two programs and Qt write a recipe, and what a reader may meet instead.
+TEST(RecipeFile, ReadsTheRecipeOfEveryPictureWithoutItsImage) {
+    const struct {
+        const char* What = "";
+        std::string Bytes;
+        std::optional<std::uint64_t> Ticks;
+        std::string Options;
+    } cases[] = {
+        {"tEXt", Png(Text("Orbilux Ticks", "2000") + Text("Orbilux Values", Values) + Image), 2000,
+         ""},
+        {"after the image", Png(Image + Text("Orbilux Values", Values)), std::nullopt, ""},
+        {"zTXt",
+         Png(Chunk("zTXt", "Orbilux Values" + std::string(2, '\0') + Compressed(Values)) +
+             Text("Orbilux Options", "--scale 4")),
+         std::nullopt, "--scale 4"},
+        {"iTXt, compressed",
+         Png(Chunk("iTXt", "Orbilux Values" + std::string("\0\1\0en\0\0", 7) + Compressed(Values))),
+         std::nullopt, ""},
+        {"iTXt", Png(Chunk("iTXt", "Orbilux Values" + std::string("\0\0\0\0\0", 5) + Values)),
+         std::nullopt, ""},
+        {"the first of two", Png(Text("Orbilux Values", Values) + Text("Orbilux Values", "1")),
+         std::nullopt, ""},
+        {"other texts passed over",
+         Png(Text("Comment", std::string(5000, 'c')) + Text("Orbilux Values", Values)),
+         std::nullopt, ""},
+        {"a JPEG's comments",
+         Jpeg(Comment("Orbilux Ticks: 7") + Comment("Orbilux Values: " + Values) +
+              Comment("Software: Orbilux 1.0.0")),
+         7, ""},
+        {"an SVG's description",
+         "<?xml version=\"1.0\"?>\n<svg>\n<title>Orbilux trace</title>\n<desc>Orbilux 1.0.0; "
+         "values " +
+             Values + "; ticks 99; --smooth --color #ffb040</desc>",
+         99, "--smooth --color #ffb040"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        try {
+            const TPictureRecipe recipe = Read(c.Bytes);
+            EXPECT_EQ(recipe.Values[11], 0.3);
+            EXPECT_EQ(recipe.Ticks, c.Ticks);
+            EXPECT_EQ(recipe.Options, c.Options);
+        } catch (const Exception& error) {
+            ADD_FAILURE() << error.Message();
+        }
+    }
+}
+
+// One short line of the program's own for each kind of damage, however long the damage.
+TEST(RecipeFile, RefusesADamagedPictureInOneShortLine) {
+    std::string badCrc = Text("Orbilux Values", Values);
+    badCrc[badCrc.size() - 1] ^= 1;
+    const std::string bomb = Chunk("zTXt", "Orbilux Values" + std::string(2, '\0') +
+                                               Compressed(std::string(1 << 20, '1')));
+    const std::string values = Text("Orbilux Values", Values);
+    const struct {
+        const char* What = "";
+        std::string Bytes;
+        std::string Says;
+    } cases[] = {
+        {"truncated before the recipe", Png(Image).substr(0, 40),
+         "the PNG is damaged: it ends before its last chunk"},
+        {"truncated inside it", Png(values).substr(0, 60),
+         "the PNG is damaged: it ends inside a text chunk"},
+        {"a bad check sum", Png(badCrc), "the PNG is damaged: a text chunk fails its check sum"},
+        {"a huge declared size", Signature + Header + BigEndian(0xfffffff0U) + "IDAT",
+         "the PNG is damaged: a chunk's length is beyond the format's limit"},
+        {"a huge text", Png(Text("Orbilux Values", std::string(10000, '9'))),
+         "the PNG is damaged: its 'Orbilux Values' text is longer than 4096 bytes"},
+        {"a decompression bomb", Png(bomb),
+         "the PNG is damaged: its 'Orbilux Values' text is longer than 4096 bytes"},
+        {"a broken zTXt",
+         Png(Chunk("zTXt", "Orbilux Values" + std::string(2, '\0') + "not zlib at all")),
+         "the PNG is damaged: its 'Orbilux Values' text does not decompress"},
+        {"no end to a keyword", Png(Chunk("tEXt", "Orbilux Values")),
+         "the PNG is damaged: a text chunk has no end to its keyword"},
+        {"a truncated JPEG", Jpeg(Comment("Orbilux Values: " + Values)).substr(0, 30),
+         "the JPEG is damaged: it ends inside a comment"},
+        {"no recipe", Png(Image), "the picture 'x' carries no start values"},
+        {"bad values", Png(Text("Orbilux Values", "1 2 3")),
+         "the recipe of 'x' is damaged: expected 12 start values, got 3"},
+        {"not a picture", "GIF89a", "'x' is not a PNG, JPEG or SVG picture"},
+        {"nothing", "", "'x' is not a PNG, JPEG or SVG picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        try {
+            Read(c.Bytes);
+            ADD_FAILURE() << "was read";
+        } catch (const Exception& error) {
+            EXPECT_TRUE(error.Message().starts_with(c.Says) ||
+                        error.Message().starts_with("cannot read the recipe of 'x': " + c.Says))
+                << error.Message();
+            EXPECT_LT(error.Message().size(), 200U) << error.Message();
+        }
+    }
+}
+
+// The system's reason, never a guess.
+TEST(RecipeFile, AFileThatCannotBeReadSaysTheSystemsReason) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("recipe-file-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string pipe = (folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string Path;
+        std::string Says;
+    } cases[] = {
+        {(folder / "missing.png").string(), "No such file or directory"},
+        {folder.string(), "Is a directory"},
+        {pipe, "it is not a regular file"},
+        {(folder / "missing.png" / "x").string(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        try {
+            ReadRecipeFile(c.Path);
+            ADD_FAILURE() << "was read";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), "cannot read '" + c.Path + "': " + c.Says);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "tests/mainform/MainFormOutward.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+// The window's place on the screen.
+
+namespace {
+
+TEST(MainFormPlacement, CentresTheFrameButKeepsItsTopLeftOnTheScreen) {
+    struct TCase {
+        const char* What = "";
+        QRect Frame;
+        QRect Available;
+        QPoint TopLeft;
+    };
+    for (const TCase& placed : std::initializer_list<TCase>{
+             {"fits", {0, 0, 738, 554}, {0, 0, 1920, 1080}, {591, 263}},
+             {"a panel at the top", {0, 0, 738, 554}, {0, 30, 1920, 1050}, {591, 278}},
+             {"taller than the screen (1366x768 at 1.5)",
+              {0, 0, 1095, 791},
+              {0, 0, 1366, 768},
+              {135, 0}},
+             {"wider and taller", {0, 0, 2000, 1200}, {100, 20, 1366, 768}, {100, 20}},
+             {"a second screen to the left",
+              {0, 0, 738, 554},
+              {-1280, 0, 1280, 1024},
+              {-1009, 235}},
+         }) {
+        EXPECT_EQ(CentredWithinScreen(placed.Frame, placed.Available), placed.TopLeft)
+            << placed.What;
+    }
+}
+
+TEST(MainFormPlacement, AWindowLargerThanTheScreenShowsItsTitleBar) {
+    TFakeCounter counter;
+    TErrorBoxRecorder boxes;
+    TMainForm form(counter, TFormatSettings{});
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    form.resize(available.size() + QSize(300, 200));
+    form.show();
+    EXPECT_EQ(form.frameGeometry().topLeft(), available.topLeft());
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "web/src/TWebRun.h"
+
+#include "core/Exceptions.h"
+#include "core/NumberConversion.h"
+#include "core/PictureRecipe.h"
+#include "core/RunMessages.h"
+#include "core/StartValuesText.h"
+#include "core/TraceGeometry.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t PixelCount = std::size_t{Trace::Width} * Trace::Height;
+
+// The text of the error box for the error being handled.
+std::string EscapedErrorText() {
+    try {
+        throw;
+    } catch (const Exception& error) {
+        return ErrorBoxText(error.Message());
+    } catch (...) {
+        return ErrorBoxText({});
+    }
+}
+
+} // namespace
+
+TWebRun::TWebRun(std::string decimalSeparator)
+    : settings_{std::move(decimalSeparator)}, run_(counter_, settings_),
+      raster_(PixelCount * TTraceRaster::BytesPerPixel), rgba_(PixelCount * 4) {}
+
+std::string TWebRun::Run(const std::vector<std::string>& texts) {
+    failedBox_ = -1;
+    try {
+        const TTraceRaster picture{raster_.data(),
+                                   std::ptrdiff_t{Trace::Width} * TTraceRaster::BytesPerPixel};
+        const bool started = run_.Start(picture, [&](TStartValue value) {
+            const auto index = static_cast<std::size_t>(value);
+            failedBox_ = static_cast<int>(index);
+            const double read = StrToFloat(texts.at(index), settings_);
+            failedBox_ = -1;
+            return read;
+        });
+        if (!started) {
+            throw Exception(RunMessage::StartBeyondRange);
+        }
+        runawayMessage_.clear();
+        return {};
+    } catch (...) {
+        return EscapedErrorText();
+    }
+}
+
+int TWebRun::Tick(int ticks) {
+    int made = 0;
+    for (; made < ticks; ++made) {
+        const TRunTick tick = run_.Tick();
+        if (tick != TRunTick::Ticked) {
+            if (tick == TRunTick::RanAway) {
+                runawayMessage_ = ErrorBoxText(RunMessage::Runaway);
+            }
+            break;
+        }
+    }
+    return made;
+}
+
+std::vector<std::string> TWebRun::Texts(const TRunningTexts& due) const {
+    std::vector<std::string> texts(RunningValueCount + 1);
+    if (due.Values) {
+        std::copy(due.Values->begin(), due.Values->end(), texts.begin());
+    }
+    if (due.Mean) {
+        texts.back() = *due.Mean;
+    }
+    return texts;
+}
+
+std::vector<std::string> TWebRun::Refresh() {
+    run_.Refresh();
+    return TakeTexts();
+}
+
+std::vector<std::string> TWebRun::TakeTexts() {
+    try {
+        return Texts(run_.TakeTexts());
+    } catch (...) {
+        return std::vector<std::string>(RunningValueCount + 1); // left due
+    }
+}
+
+std::uintptr_t TWebRun::Picture() {
+    for (std::size_t pixel = 0; pixel < PixelCount; ++pixel) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            rgba_[4 * pixel + channel] = raster_[3 * pixel + channel];
+        }
+        rgba_[4 * pixel + 3] = 0xFF;
+    }
+    return reinterpret_cast<std::uintptr_t>(rgba_.data());
+}
+
+std::string TWebRun::RecipeValues() const {
+    return StartValuesText(run_.Values());
+}
+
+std::vector<std::string> TWebRun::RecipeTexts() {
+    std::vector<std::string> texts;
+    for (auto& [key, text] : ::RecipeTexts({run_.Values(), run_.PictureTicks(), {}})) {
+        texts.push_back(std::move(key));
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+std::vector<std::string> TWebRun::BoxTexts(const std::string& recipeValues) const {
+    std::vector<std::string> texts;
+    try {
+        for (const double value : ParseStartValuesText(recipeValues)) {
+            // The shortest text that reads back to the value, in the user's separator.
+            std::string text = RoundTripText(value);
+            if (const std::size_t point = text.find('.'); point != std::string::npos) {
+                text.replace(point, 1, settings_.DecimalSeparator);
+            }
+            texts.push_back(std::move(text));
+        }
+    } catch (...) {
+        texts.assign(1, EscapedErrorText());
+    }
+    return texts;
+}
+
+std::vector<std::string> TWebRun::PictureBoxTexts(const std::vector<std::string>& chunks,
+                                                  const std::string& name) const {
+    std::optional<TPictureRecipe> recipe;
+    try {
+        recipe = RecipeFromTexts([&](std::string_view key) {
+            for (std::size_t i = 0; i + 1 < chunks.size(); i += 2) {
+                if (chunks[i] == key) {
+                    return chunks[i + 1];
+                }
+            }
+            return std::string();
+        });
+    } catch (const Exception& error) {
+        return {ErrorBoxText("the recipe of '" + name + "' is damaged: " + error.Message())};
+    }
+    if (!recipe) {
+        return {ErrorBoxText("the picture '" + name +
+                             "' carries no start values (it was not written by Orbilux)")};
+    }
+    return BoxTexts(StartValuesText(recipe->Values));
+}

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// The web page's speed in headless Chromium, as ratios of two things run in one go: the
+// running page's ticks per second against the same WebAssembly tick in a tight loop in the
+// same browser; the main thread's long tasks (over 50 ms) during the run; the delay of a
+// click on Stop; the pictures drawn per second; the first picture after opening the page.
+//   node web/tests/bench.mjs PAGE_FOLDER [SECONDS]
+import { Serve } from "../serve.mjs";
+import { LaunchBrowser } from "./Browser.mjs";
+import { SetStartTexts, StartBoxes, WindowValues } from "./PageSupport.mjs";
+
+const [pageFolder, secondsText] = process.argv.slice(2);
+const seconds = Number(secondsText ?? 4);
+const server = await Serve(pageFolder, 0);
+const address = `http://127.0.0.1:${server.address().port}/`;
+const browser = await LaunchBrowser();
+
+const traces = [
+  { what: "the window's values", values: WindowValues },
+  { what: "a trace that keeps moving (CV 0)", values: WindowValues.map((v, i) => (StartBoxes[i].startsWith("CV") ? "0" : v)) },
+];
+
+async function Measure(trace, showValues) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration))).observe({
+      type: "longtask",
+      buffered: true,
+    });
+  });
+  await page.goto(address, { waitUntil: "domcontentloaded" });
+  // Run as soon as the page is there: the first picture is the cleared one of this run.
+  await page.evaluate(() => document.getElementById("Button1").click());
+  await page.waitForFunction(() => window.OrbiluxPage.firstPicture !== null);
+  const firstPicture = await page.evaluate(() => window.OrbiluxPage.firstPicture);
+  await page.evaluate(() => document.getElementById("Button2").click());
+  await page.waitForFunction(() => document.getElementById("Button2").disabled);
+
+  const bare = await page.evaluate((s) => window.OrbiluxPage.BareTicksPerSecond(s), seconds);
+  await SetStartTexts(page, trace.values);
+  if (showValues) {
+    await page.click("#ShowValues");
+  }
+  const result = await page.evaluate(async (seconds) => {
+    const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const frames = window.OrbiluxPage.frames;
+    document.getElementById("Button1").click();
+    await wait(500); // past the start
+    const from = frames.length;
+    const longBefore = window.longTasks.length;
+    await wait(seconds * 1000);
+    const to = frames.length - 1;
+    const stopped = window.OrbiluxPage.StopAfter(0);
+    const clicked = performance.now();
+    document.getElementById("Button2").click();
+    const handled = performance.now();
+    await stopped;
+    const ended = performance.now();
+    const first = frames[from];
+    const last = frames[to];
+    return {
+      ticksPerSecond: ((last.ticks - first.ticks) / (last.at - first.at)) * 1000,
+      picturesPerSecond: ((to - from) / (last.drawn - first.drawn)) * 1000,
+      longTasks: window.longTasks.slice(longBefore),
+      clickHandled: handled - clicked,
+      runEnded: ended - clicked,
+    };
+  }, seconds);
+  await page.close();
+  return { bare, firstPicture, ...result };
+}
+
+const rows = [];
+for (const trace of traces) {
+  for (const showValues of [false, true]) {
+    const m = await Measure(trace, showValues);
+    rows.push([
+      `${trace.what}, ON ${showValues ? "ticked" : "not ticked"}`,
+      `${(m.bare / 1e6).toFixed(1)} M/s`,
+      `${(m.ticksPerSecond / 1e6).toFixed(1)} M/s`,
+      (m.ticksPerSecond / m.bare).toFixed(2),
+      `${m.longTasks.length} (${m.longTasks.length ? Math.max(...m.longTasks).toFixed(0) + " ms" : "-"})`,
+      `${m.clickHandled.toFixed(1)} / ${m.runEnded.toFixed(1)} ms`,
+      m.picturesPerSecond.toFixed(1),
+      `${m.firstPicture.toFixed(0)} ms`,
+    ]);
+  }
+}
+await browser.close();
+server.close();
+
+const header = [
+  "trace",
+  "bare tick",
+  "running page",
+  "page / bare",
+  "long tasks",
+  "Stop: handled / run ended",
+  "pictures/s",
+  "first picture",
+];
+const widths = header.map((title, i) => Math.max(title.length, ...rows.map((row) => row[i].length)));
+const line = (cells) => cells.map((cell, i) => cell.padEnd(widths[i])).join("  ");
+console.log(`Web page in headless Chromium, ${seconds} s per run (bare tick: the same WebAssembly tick in a tight loop in a worker)`);
+console.log(line(header));
+for (const row of rows) {
+  console.log(line(row));
+}

@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: MIT
+// The web page in headless Chromium: the picture and the values against the native
+// renderer's, the window's error messages, the keyboard, the accessibility tree, another
+// language's decimal separator and the saved picture's way back into the renderer.
+//   node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { ReadBmp } from "./Bmp.mjs";
+import { LaunchBrowser } from "./Browser.mjs";
+import {
+  CanvasPixels,
+  ErrorBox,
+  Fixed,
+  OpenPage,
+  PixelDifference,
+  Render,
+  RunTicks,
+  SetStartTexts,
+  StartBoxes,
+  Texts,
+  WindowValues,
+} from "./PageSupport.mjs";
+import { Serve } from "../serve.mjs";
+
+const [pageFolder, renderer] = process.argv.slice(2);
+if (!pageFolder || !renderer) {
+  console.error("usage: node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER");
+  process.exit(2);
+}
+if (!existsSync(join(pageFolder, "orbilux.wasm"))) {
+  console.error(`${pageFolder} holds no built page: make web builds it`);
+  process.exit(1);
+}
+
+const ValueBoxes = ["dX1", "dX2", "dY1", "dY2", "dVX1", "dVX2", "dVY1", "dVY2", "dT"];
+
+function Check(condition, what) {
+  if (!condition) {
+    throw new Error(what);
+  }
+}
+
+function Equal(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  Check(a === e, `${what}: ${a}, expected ${e}`);
+}
+
+// The nine running values a run's final state shows, as the renderer reports it.
+function ShownValues(summary, separator = ".") {
+  const [one, two] = summary.bodies;
+  return [
+    ...[one.x, two.x, one.y, two.y, one.vx, two.vx, one.vy, two.vy].map((v) => Fixed(v, 2, separator)),
+    Fixed(summary.time, 3, separator),
+  ];
+}
+
+// Random start values that stay in the picture's range, the same on every run.
+function RandomValues(seed) {
+  let state = seed;
+  const next = () => ((state = (state * 1103515245 + 12345) % 2147483648) / 2147483648);
+  const between = (low, high) => String(Math.round((low + (high - low) * next()) * 1000) / 1000);
+  const body = () => [between(0, 250), between(0, 250), between(-180, 180), between(-180, 180), between(0.2, 20), between(0, 2)];
+  return [...body(), ...body()];
+}
+
+function With(changes) {
+  const values = [...WindowValues];
+  for (const [box, text] of Object.entries(changes)) {
+    values[StartBoxes.indexOf(box)] = text;
+  }
+  return values;
+}
+
+const PictureCases = [
+  { what: "the window's values", values: WindowValues, ticks: 20000 },
+  { what: "no friction (CV 0)", values: With({ CV1: "0", CV2: "0" }), ticks: 20000 },
+  { what: "a start outside the picture", values: With({ A1: "900", B1: "700" }), ticks: 20000 },
+  { what: "a runaway", values: With({ CX1: "-1" }), ticks: 20000, runaway: true },
+  ...[1, 2, 3].map((seed) => ({ what: `random values ${seed}`, values: RandomValues(seed), ticks: 30000 })),
+];
+
+const BadInputs = [
+  { box: "Angle1", text: "abc", message: "'abc' is not a valid floating point value." },
+  { box: "CV2", text: "", message: "'' is not a valid floating point value." },
+  { box: "B2", text: "1e400", message: "Floating point overflow." },
+  { box: "A1", text: "1,5", message: "'1,5' is not a valid floating point value." },
+  // An angle that reads but is too large is no box's text failing: the focus stays.
+  { box: "Phase1", text: "1e18", message: "Phase1 is too large: an angle must lie within \u00B15.16e17 degrees.", focus: "A1" },
+  {
+    box: "A1",
+    text: "1e10",
+    message: "The start values put the trace beyond the range of its pixel coordinates; the run was not started.",
+    focus: "A1",
+  },
+];
+
+const Tests = {
+  async "the canvas holds the native renderer's picture, and the boxes its final values"(browser, address) {
+    const page = await OpenPage(browser, address);
+    await page.click("#ShowValues");
+    const table = [];
+    for (const run of PictureCases) {
+      await SetStartTexts(page, run.values);
+      const end = await RunTicks(page, run.ticks);
+      const native = Render(renderer, run.values, run.ticks);
+      const difference = PixelDifference(await CanvasPixels(page), native.pixels);
+      const boxes = await Texts(page, ValueBoxes);
+      const dialog = await ErrorBox(page);
+      table.push(`${run.what}: ${end.ticks} ticks, ${difference.count} pixels differ`);
+      Check(difference.count === 0, `${run.what}: ${difference.count} pixels differ, the first at ${difference.first}`);
+      // The renderer counts the tick that ran away, the run the ticks that moved.
+      Equal(end.ticks, native.summary.ticks - (run.runaway ? 1 : 0), `${run.what}: the ticks`);
+      if (run.runaway) {
+        Check(native.summary.ran_away, `${run.what}: the renderer ran away too`);
+        Equal(dialog.text, "The motion has run away: the trace left the range of its pixel coordinates, and the run was stopped.", run.what);
+        await page.click("#ErrorBoxOK");
+      } else {
+        Check(!dialog.open, `${run.what}: no error box`);
+        Equal(boxes, ShownValues(native.summary), `${run.what}: the value boxes`);
+      }
+      Equal(await Texts(page, ["ddT"]).then(([t]) => /^\d+\.\d{6}$/.test(t) || t === ""), true, `${run.what}: dT`);
+    }
+    console.log(table.map((line) => `#   ${line}`).join("\n"));
+  },
+
+  async "every bad start value gives the window's message, runs nothing and then has the focus"(browser, address) {
+    const page = await OpenPage(browser, address);
+    for (const bad of BadInputs) {
+      await SetStartTexts(page, With({ [bad.box]: bad.text }));
+      const end = await RunTicks(page, 10);
+      const dialog = await ErrorBox(page);
+      Equal(end.error, bad.message, `${bad.box} '${bad.text}'`);
+      Check(dialog.open, `${bad.box} '${bad.text}': the error box is open`);
+      Equal(dialog.text, bad.message, `${bad.box} '${bad.text}': the error box`);
+      await page.keyboard.press("Enter"); // its OK
+      const state = await page.evaluate(() => ({
+        focus: document.activeElement.id,
+        selected: document.activeElement.selectionEnd - document.activeElement.selectionStart,
+        run: document.getElementById("Button1").disabled,
+        stop: document.getElementById("Button2").disabled,
+        empty: document.getElementById("Image1").classList.contains("empty"),
+      }));
+      Equal(state, { focus: bad.focus ?? bad.box, selected: bad.focus ? state.selected : bad.text.length, run: false, stop: true, empty: true }, `${bad.box} '${bad.text}': after the box`);
+    }
+  },
+
+  async "the keyboard alone: Tab order, Space on Run and Stop, Enter and Escape, the picture's shortcuts"(browser, address) {
+    const context = browser.defaultBrowserContext();
+    await context.overridePermissions(address.replace(/\/$/, ""), ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const page = await OpenPage(browser, address);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    const tabs = async (count) => {
+      const visited = [];
+      for (let i = 0; i < count; ++i) {
+        await page.keyboard.press("Tab");
+        visited.push(await focused());
+      }
+      return visited;
+    };
+    Equal(await focused(), "A1", "the focus at the start");
+    const values = ["dX1", "dX2", "dY1", "dY2", "dT", "dVX1", "dVX2", "dVY2", "dVY1", "ShowValues", "ddT"];
+    Equal(await tabs(23), [...StartBoxes.slice(1), "Button1", ...values], "Tab, stopped");
+    for (const key of ["Enter", "Escape"]) {
+      await page.focus("#CV2");
+      await page.keyboard.press(key);
+      Equal(await page.evaluate(() => document.getElementById("Button2").disabled), true, `${key} presses no button`);
+    }
+    await page.focus("#CV2");
+    await page.keyboard.press("Tab");
+    await page.evaluate(() => {
+      window.OrbiluxPage.StopAfter(0); // no limit: the run goes on until Stop
+    });
+    await page.keyboard.press("Space"); // Run
+    await page.waitForFunction(() => !document.getElementById("Button2").disabled);
+    await page.focus("#CV2");
+    Equal(await tabs(2), ["Button2", "dX1"], "Tab, running");
+    await page.waitForFunction(() => window.OrbiluxPage.shownTicks() > 0); // a picture drawn
+    await page.focus("#Button2");
+    await page.keyboard.press("Space"); // Stop
+    Equal(await focused(), "Button1", "the focus after Stop");
+    await page.waitForFunction(() => document.getElementById("Button2").disabled);
+
+    await page.focus("#ddT");
+    await page.keyboard.down("Control");
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Alt");
+    await page.keyboard.up("Control");
+    await page.waitForFunction(() => navigator.clipboard.readText().then((text) => text.startsWith("orbilux-render")));
+    const command = await page.evaluate(() => navigator.clipboard.readText());
+    const match = /^orbilux-render --ticks (\d+) --png orbilux\.png (.*)$/.exec(command);
+    Check(match && Number(match[1]) > 0, `Copy Values: '${command}'`);
+    Equal(match[2], WindowValues.join(" "), "Copy Values: the values");
+    await page.keyboard.down("Control");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Shift");
+    await page.keyboard.up("Control");
+    await page.waitForFunction(() =>
+      navigator.clipboard.read().then((items) => items.some((item) => item.types.includes("image/png")))
+    );
+    Equal(await focused(), "ddT", "the shortcuts leave the focus where it was");
+  },
+
+  async "Save Picture writes a PNG that the renderer makes the same picture from"(browser, address) {
+    const downloads = mkdtempSync(join(tmpdir(), "orbilux-downloads-"));
+    try {
+      const page = await OpenPage(browser, address);
+      const session = await page.createCDPSession();
+      await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await SetStartTexts(page, With({ CX2: "9.1", CV1: "0.3" }));
+      await RunTicks(page, 15000);
+      await page.keyboard.down("Control");
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("KeyS");
+      await page.keyboard.up("Shift");
+      await page.keyboard.up("Control");
+      const saved = join(downloads, "orbilux.png");
+      // Chromium writes the download under another name and renames it when it is complete.
+      while (!readdirSync(downloads).includes("orbilux.png")) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      Check(existsSync(saved), "the picture was saved");
+      const again = join(downloads, "again.bmp");
+      const run = spawnSync(renderer, ["--values-from", saved, "--png", again], { encoding: "utf8" });
+      Equal(run.status, 0, `orbilux-render --values-from: ${run.stderr}`);
+      const difference = PixelDifference(await CanvasPixels(page), ReadBmp(again).pixels);
+      Equal(difference.count, 0, "pixels that differ between the page's and the renderer's");
+
+      // And back into the page: the saved picture opened sets the boxes.
+      const fresh = await OpenPage(browser, address);
+      await (await fresh.$("#PictureFile")).uploadFile(saved);
+      await fresh.waitForFunction(() => document.getElementById("CX2").value === "9.1");
+      Equal(await Texts(fresh, StartBoxes), With({ CX2: "9.1", CV1: "0.3" }), "the boxes of the opened picture");
+    } finally {
+      rmSync(downloads, { recursive: true, force: true });
+    }
+  },
+
+  async "a link and a renderer's picture set the start values, a foreign file says why not"(browser, address) {
+    const linked = ["250", "250", "0", "0", "1", "0.3", "120", "40", "90", "30", "9.1", "-0.3"];
+    const page = await OpenPage(browser, address, `?values=${encodeURIComponent(linked.join(" "))}`);
+    await page.waitForFunction(() => document.getElementById("A1").value === "250");
+    Equal(await Texts(page, StartBoxes), linked, "the boxes of the link");
+
+    const folder = mkdtempSync(join(tmpdir(), "orbilux-open-"));
+    try {
+      const picture = join(folder, "rendered.png");
+      const values = RandomValues(7);
+      const run = spawnSync(renderer, ["--ticks", "100", "--png", picture, "--", ...values]);
+      Equal(run.status, 0, "the renderer wrote its picture");
+      await (await page.$("#PictureFile")).uploadFile(picture);
+      await page.waitForFunction((a1) => document.getElementById("A1").value === a1, {}, values[0]);
+      Equal(await Texts(page, StartBoxes), values, "the boxes of the renderer's picture");
+
+      await (await page.$("#PictureFile")).uploadFile(join(pageFolder, "orbilux.svg"));
+      await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+      Equal((await ErrorBox(page)).text, "cannot read the picture 'orbilux.svg': it is not a PNG picture.", "a file that is no PNG");
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  },
+
+  async "the accessibility tree names and describes every control as the window does"(browser, address) {
+    const page = await OpenPage(browser, address);
+    const session = await page.createCDPSession();
+    await session.send("Accessibility.enable");
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    // In the tree's order, depth first from its root.
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const inOrder = [];
+    const visit = (node) => {
+      inOrder.push(node);
+      for (const child of node.childIds ?? []) {
+        if (byId.has(child)) {
+          visit(byId.get(child));
+        }
+      }
+    };
+    visit(nodes.find((node) => !node.parentId));
+    const described = inOrder
+      .filter((node) => !node.ignored && ["textbox", "button", "checkbox", "group", "image", "img", "region"].includes(node.role?.value))
+      .map((node) => ({
+        role: node.role.value,
+        name: node.name?.value ?? "",
+        description: node.description?.value ?? "",
+        disabled: node.properties?.some((p) => p.name === "disabled" && p.value.value) ?? false,
+      }));
+    const Help = {
+      A: "semi-axis of the starting ellipse along x, in pixels of the picture",
+      B: "semi-axis of the starting ellipse along y, in pixels of the picture",
+      Phase: "where on its ellipse the body starts, in degrees",
+      Angle: "rotation of the starting ellipse, in degrees; a positive angle turns it clockwise on the screen",
+      CX: "stiffness of the body's springs, along x and y alike",
+      CV: "dry friction: the fixed braking against the body's motion",
+    };
+    const box = (name, description) => ({ role: "textbox", name, description, disabled: false });
+    const start = (body) => Object.entries(Help).map(([row, help]) => box(`${row}, body ${body}`, help));
+    const running = (value, body, what) =>
+      box(`running value ${value}, body ${body}`, `shows ${value} of body #${body}, its ${what}; typing here is replaced`);
+    const expected = [
+      { role: "group", name: "Inital Conditions", description: "", disabled: false },
+      ...start(1),
+      ...start(2),
+      { role: "group", name: "Operation", description: "", disabled: false },
+      { role: "button", name: "Run", description: "starts a new run from the twelve start values; the picture is cleared first", disabled: false },
+      { role: "button", name: "Stop", description: "stops the run; the picture and the values stay", disabled: true },
+      { role: "group", name: "Running Values", description: "", disabled: false },
+      running("X", 1, "position along x"),
+      running("X", 2, "position along x"),
+      running("Y", 1, "position along y"),
+      running("Y", 2, "position along y"),
+      box("simulated time", "shows T, the simulated time; typing here is replaced"),
+      running("VX", 1, "velocity along x"),
+      running("VX", 2, "velocity along x"),
+      running("VY", 2, "velocity along y"),
+      running("VY", 1, "velocity along y"),
+      { role: "checkbox", name: "ON: show running values", description: "shows the running values X to T while the trace runs", disabled: false },
+      box("mean period", "shows dT, the mean real time in seconds per counted revolution of the trace; typing here is replaced"),
+      {
+        role: "region",
+        name: "trace view",
+        description: "the view of the trace picture; its context menu copies or saves the picture and copies its start values",
+        disabled: false,
+      },
+      {
+        role: "image",
+        name: "trace picture",
+        description: "the trace of the sum of the two bodies' positions, white on black, 800 by 600 pixels",
+        disabled: false,
+      },
+    ];
+    const found = described.map((node) => ({ ...node, role: node.role === "img" ? "image" : node.role }));
+    expected.forEach((control, i) => Equal(found[i], control, `the tree's control ${i + 1}`));
+    Equal(found.length, expected.length, "the tree's controls");
+  },
+
+  async "a German browser takes 16,05 and writes its values with commas"(_, address) {
+    const german = await LaunchBrowser({ language: "de-DE" });
+    try {
+      const page = await OpenPage(german, address);
+      Equal(await page.evaluate(() => window.OrbiluxPage.separator), ",", "the separator of de-DE");
+      const refused = await RunTicks(page, 10);
+      Equal(refused.error, "'16.05' is not a valid floating point value.", "the window's CX2 text");
+      await page.keyboard.press("Enter");
+      Equal(await page.evaluate(() => document.activeElement.id), "CX2", "the focus after the box");
+      await SetStartTexts(page, With({ CX2: "16,05" }));
+      await page.click("#ShowValues");
+      const end = await RunTicks(page, 20000);
+      const native = Render(renderer, WindowValues, 20000);
+      Equal(await Texts(page, ValueBoxes), ShownValues(native.summary, ","), "the value boxes");
+      Equal(end.ticks, 20000, "the ticks");
+      const mean = (await Texts(page, ["ddT"]))[0];
+      Check(/^\d+,\d{6}$/.test(mean), `the mean period '${mean}' has its comma`);
+    } finally {
+      await german.close();
+    }
+  },
+};
+
+const server = await Serve(pageFolder, 0);
+const address = `http://127.0.0.1:${server.address().port}/`;
+const browser = await LaunchBrowser();
+let failed = 0;
+let number = 0;
+console.log(`1..${Object.keys(Tests).length}`);
+for (const [name, test] of Object.entries(Tests)) {
+  ++number;
+  try {
+    await test(browser, address);
+    for (const page of await browser.pages()) {
+      Check(!page.problems?.length, `the page reported: ${page.problems?.join("; ")}`);
+      await page.close();
+    }
+    console.log(`ok ${number} - ${name}`);
+  } catch (error) {
+    ++failed;
+    console.log(`not ok ${number} - ${name}\n# ${String(error.stack ?? error).replace(/\n/g, "\n# ")}`);
+    for (const page of await browser.pages()) {
+      await page.close();
+    }
+  }
+}
+await browser.close();
+server.close();
+process.exit(failed ? 1 : 0);
