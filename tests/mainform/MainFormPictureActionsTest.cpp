@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
-#include "mainform/TPictureActions.h"
 #include "core/RecipeFile.h"
+#include "mainform/TPictureActions.h"
 #include "platform/RecipeImage.h"
 #include "platform/TImage.h"
 #include "tests/mainform/MainFormOutward.h"
