@@ -62,10 +62,11 @@ test-sanitize: setup
 
 bench: setup-web web
 	cmake --preset release
-	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
+	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_trig_check orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
 	./build/release/bench/orbilux_tick_check
 	./build/release/bench/orbilux_soft_extended_check
 	./build/release/bench/orbilux_soft_tick_bench
+	./build/release/bench/orbilux_trig_check
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench

@@ -5,10 +5,10 @@
 #include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 #include "core/PictureRecipe.h"
 #include "core/RecipeFile.h"
 #include "core/StartValuesText.h"
+#include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
 
 #include <algorithm>

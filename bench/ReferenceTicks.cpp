@@ -2,7 +2,7 @@
 #include "bench/ReferenceTicks.h"
 
 #include "core/TraceGeometry.h"
-#include "fuzz/PictureOracle.h"
+#include "tests/support/PictureOracle.h"
 
 #include <cmath>
 #include <optional>

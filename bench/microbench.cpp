@@ -3,8 +3,9 @@
 // number conversions, a segment walk far outside the picture, and Run's clear.
 
 #include "core/ClippedWalk.h"
-#include "core/NumberConversion.h"
+#include "core/FormatFloat.h"
 #include "core/Simulation.h"
+#include "core/StrToFloat.h"
 #include "core/TQZ_ParaLine.h"
 #include "core/TraceGeometry.h"
 #include "platform/TPicture.h"

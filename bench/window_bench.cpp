@@ -4,10 +4,10 @@
 // Each figure is the median of several repetitions.
 
 #include "bench/ReferenceTicks.h"
-#include "core/NumberConversion.h"
 #include "core/PerformanceCounter.h"
 #include "core/Simulation.h"
 #include "core/StartValues.h"
+#include "core/StrToFloat.h"
 #include "core/TQZ_ParaLine.h"
 #include "core/TraceGeometry.h"
 #include "mainform/TMainForm.h"

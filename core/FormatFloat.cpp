@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "core/FormatFloat.h"
+
 #include "core/BitCast.h"
 #include "core/Exceptions.h"
 #include "core/FloatChars.h"
-#include "core/NumberConversion.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/OscillatorModel.h"
 
-#include <cmath>
+#include "core/TrigExact.h"
+#include "core/X87Precision.h"
+
 #include <numbers>
 
 using Oscillator::Extended;
@@ -19,8 +21,9 @@ double DegToRad(double degrees) {
 
 void Rotate(double& first, double& second, double angleDegrees) {
     const double r = DegToRad(angleDegrees);
-    const double c = std::cos(r);
-    const double s = std::sin(r);
+    // The program's own, correctly rounded: the same start on every C library.
+    const double c = TrigExact::Cos(r);
+    const double s = TrigExact::Sin(r);
     const Extended oldFirst = first;
     const Extended oldSecond = second;
     first = static_cast<double>(c * oldFirst - s * oldSecond);
@@ -30,10 +33,11 @@ void Rotate(double& first, double& second, double angleDegrees) {
 } // namespace Oscillator
 
 void TOscillatorModel::SetStartState(int body) {
+    Oscillator::RequireExtendedPrecision();
     // The velocity is that of a phase advancing one radian per unit of time, not scaled by
     // sqrt(CX): the body keeps to the typed ellipse only with CX 1 and no friction.
-    const double cosPhase = std::cos(Phase);
-    const double sinPhase = std::sin(Phase);
+    const double cosPhase = TrigExact::Cos(Phase);
+    const double sinPhase = TrigExact::Sin(Phase);
     double x = static_cast<double>(static_cast<Extended>(A) * cosPhase);
     double y = static_cast<double>(static_cast<Extended>(B) * sinPhase);
     double vx = static_cast<double>(-static_cast<Extended>(A) * sinPhase);

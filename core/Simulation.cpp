@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "core/Simulation.h"
 
+#include "core/X87Precision.h"
+
 bool TSimulation::Start() {
+    Oscillator::RequireExtendedPrecision();
     Model.TimeStep = Oscillator::PiOver100;
     Model.T = 0;
     const auto pixel = Model.Pixel();

@@ -44,6 +44,9 @@ public:
     // Rounded to nearest even, to a double's denormals, and to infinity past its largest.
     explicit operator double() const;
 
+    // Neither an infinity nor a NaN.
+    constexpr bool IsFinite() const { return (signAndExponent_ & 0x7FFF) != 0x7FFF; }
+
     // Toward zero; false, and `truncated` unspecified, when the value is not finite or its
     // truncation leaves the signed 32-bit range.
     bool TruncateToInt32(std::int32_t& truncated) const;
@@ -59,6 +62,8 @@ public:
     friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b);
     friend TSoftExtended operator*(TSoftExtended a, double b);
     friend TSoftExtended operator*(double a, TSoftExtended b);
+    // Rounded as the x87 divides: x / 0 is an infinity, 0 / 0 and inf / inf the default NaN.
+    friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);
     // Flips the sign bit, of a NaN too.
     friend constexpr TSoftExtended operator-(TSoftExtended a) {
         return FromBits(static_cast<std::uint16_t>(a.signAndExponent_ ^ 0x8000U), a.significand_);
@@ -77,7 +82,7 @@ public:
     // sum each rounded to 64 bits and the sum then to a double, as the x87 rounds them.
     static double SumOfProductToDouble(double a, double b, double c);
     static double DifferenceOfProductToDouble(double c, double a, double b);
-    // double(TSoftExtended(a) + b), and the pixel's truncation of
+    // double(TSoftExtended(a) + TSoftExtended(b)), and the pixel's truncation of
     // TSoftExtended(a) + b + c, as TruncateToInt32 does it: the tick's time and its pixel.
     static double SumToDouble(double a, double b);
     static bool TruncateSumToInt32(double a, double b, double c, std::int32_t& truncated);
@@ -233,7 +238,8 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     const double result = FastRoundToDouble(
         FastSum(FastDouble(BitCast<std::uint64_t>(b), rare), BitCast<std::uint64_t>(a), rare),
         rare);
-    return rare ? static_cast<double>(TSoftExtended(a) + b) : result;
+    // Both loaded first, as the compiled x87 tick adds them: a signalling NaN is quiet then.
+    return rare ? static_cast<double>(TSoftExtended(a) + TSoftExtended(b)) : result;
 }
 
 [[gnu::always_inline]] inline bool TSoftExtended::TruncateSumToInt32(double a, double b, double c,

@@ -3,7 +3,7 @@
 
 #include "core/Exceptions.h"
 #include "core/FloatChars.h"
-#include "core/NumberConversion.h"
+#include "core/StrToFloat.h"
 
 #include <algorithm>
 #include <cstddef>

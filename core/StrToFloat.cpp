@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "core/StrToFloat.h"
+
 #include "core/Exceptions.h"
 #include "core/FloatChars.h"
-#include "core/NumberConversion.h"
 
 #include <cstdint>
 #include <optional>

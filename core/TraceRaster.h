@@ -12,7 +12,9 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 
 // The rows of a 24-bit picture, top row first, BytesPerLine apart (a row may be padded past
 // its pixels). A pixel is three bytes, red, green, blue, so a TColor's bytes lie in memory
-// low byte first. Every pixel of the program is written and read here.
+// low byte first. The trace's 800 by 600 picture, in the window and in the renderer, is
+// drawn and read through it; the renderer's finer pictures (app/ScaledRaster.cpp) and the
+// view's scaled copies (platform/TImage.cpp) set and copy their pixels themselves.
 struct TTraceRaster {
     static constexpr int BytesPerPixel = 3;
 

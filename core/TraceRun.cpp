@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/TraceRun.h"
 
-#include "core/NumberConversion.h"
+#include "core/FormatFloat.h"
 #include "core/TraceGeometry.h"
 
 #include <cstddef>

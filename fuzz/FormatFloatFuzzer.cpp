@@ -9,7 +9,8 @@
 // half a unit of the last place (plus the reading's own rounding); and the ",", "٫" texts
 // are the "." text with the separator exchanged.
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
+#include "core/FormatFloat.h"
+#include "core/StrToFloat.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <algorithm>

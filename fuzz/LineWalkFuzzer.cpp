@@ -10,7 +10,7 @@
 #include "core/ClippedWalk.h"
 #include "core/TQZ_ParaLine.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/PictureOracle.h"
+#include "tests/support/PictureOracle.h"
 #include "tests/support/WalkOracle.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "core/StartValues.h"
 #include "core/TQZ_ParaLine.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/PictureOracle.h"
+#include "tests/support/PictureOracle.h"
 
 #include <algorithm>
 #include <array>

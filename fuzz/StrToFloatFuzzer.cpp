@@ -5,7 +5,7 @@
 // gives for the same number written with "."; a rejected text raises EConvertError naming
 // the whole text; a number beyond the doubles raises EOverflow.
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
+#include "core/StrToFloat.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <array>

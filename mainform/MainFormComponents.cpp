@@ -179,7 +179,7 @@ void SetText(Widget* widget, const QString& text) {
 // One place for what every row sets.
 template <class Widget>
 Widget* Make(TMainForm& form, const TRow<Widget>& row) {
-    QWidget* parent = &form;
+    QWidget* parent = form.Client;
     if (row.Parent != nullptr) {
         parent = form.*row.Parent;
     }
@@ -198,6 +198,23 @@ Widget* Make(TMainForm& form, const TRow<Widget>& row) {
         widget->setAccessibleDescription(QString::fromLatin1(row.Help));
     }
     return widget;
+}
+
+// The area every component lies in, at least the size of the description's; the window
+// may be smaller, and the area then scrolls. It takes no focus of its own, and it scrolls
+// to the box the focus moves to.
+void MakeClientArea(TMainForm& form) {
+    form.ClientArea = new QScrollArea(&form);
+    form.ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    form.ClientArea->setFrameShape(QFrame::NoFrame);
+    form.ClientArea->setFocusPolicy(Qt::NoFocus);
+    form.ClientArea->setWidgetResizable(true);
+    form.ClientArea->setGeometry(QRect(QPoint(), ClientSize));
+    form.Client = new QWidget;
+    form.Client->setObjectName(QStringLiteral("Client"));
+    form.Client->setMinimumSize(ClientSize);
+    form.Client->installEventFilter(&form);
+    form.ClientArea->setWidget(form.Client);
 }
 
 void MakeScrollBox(TMainForm& form) {
@@ -245,8 +262,8 @@ void BuildComponents(TMainForm& form) {
     font.setPixelSize(11);
     form.setFont(font);
     form.resize(ClientSize);
-    form.setMinimumSize(ClientSize);
     SetAccessibleRole(&form, QAccessible::Window);
+    MakeClientArea(form);
 
     for (const auto& row : Groups) {
         Make(form, row);

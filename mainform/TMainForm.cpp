@@ -2,10 +2,10 @@
 #include "mainform/TMainForm.h"
 
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 #include "core/RecipeFile.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
+#include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
 #include "mainform/MainFormComponents.h"
 #include "mainform/TPictureActions.h"
@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -92,12 +93,52 @@ void TMainForm::showEvent(QShowEvent* event) {
         return;
     }
     Shown = true;
-    if (const QScreen* screen = this->screen()) {
-        // Centred, but never with its title bar above the screen: on a small screen the
-        // user can still reach it to move the window.
-        move(CentredWithinScreen(frameGeometry(), screen->availableGeometry()));
-    }
+    PlaceOnScreen();
     Guarded([this] { FormShow(); });
+}
+
+QMargins TMainForm::FrameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+void TMainForm::PlaceOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = FrameMargins();
+    // At a fractional scale factor the frame's margins in the window's pixels are rounded,
+    // and so is its place: a pixel more on each side keeps the rounding on the screen.
+    const qreal ratio = devicePixelRatioF();
+    const QMargins room = frame + (ratio == std::floor(ratio) ? QMargins() : QMargins(1, 1, 1, 1));
+    resize(size().boundedTo(available.size().shrunkBy(room)));
+    move(CentredWithinScreen(QRect(QPoint(), size().grownBy(room)), available) +
+         QPoint(room.left() - frame.left(), room.top() - frame.top()));
+    placedForFrame_ = frame;
+}
+
+bool TMainForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Paint || type == QEvent::WindowActivate) {
+        PlaceForTheFrame();
+    }
+    return handled;
+}
+
+void TMainForm::PlaceForTheFrame() {
+    // On X11 the window manager frames the window after it is shown, so the first place
+    // was found without the title bar; once the frame is known the window is placed for it,
+    // once, and is the user's to move from then on.
+    if (placedForFrame_ && FrameMargins() != *placedForFrame_ &&
+        windowState() == Qt::WindowNoState) {
+        PlaceOnScreen();
+        placedForFrame_.reset();
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -107,8 +148,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ScrollBox1->setGeometry(ViewLeft, ViewTop, width() - ViewLeft - ViewMargin,
-                            height() - ViewTop - ViewMargin);
+    ClientArea->setGeometry(rect());
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Client && event->type() == QEvent::Resize) {
+        ScrollBox1->setGeometry(ViewLeft, ViewTop, Client->width() - ViewLeft - ViewMargin,
+                                Client->height() - ViewTop - ViewMargin);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

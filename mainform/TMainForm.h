@@ -8,9 +8,11 @@
 #include "platform/RecipeImage.h"
 #include "platform/TPicture.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -85,6 +87,11 @@ public:
     QLabel* Label15 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     TImage* Image1 = nullptr;
+    // The window's client area, which holds every component above at its place: scrolled,
+    // so that every control and the whole picture can be reached, when the window is
+    // smaller than the area of its description, and as large as the window otherwise.
+    QScrollArea* ClientArea = nullptr;
+    QWidget* Client = nullptr;
     TApplicationEvents* ApplicationEvents1 = nullptr;
     QCheckBox* ShowValues = nullptr;
     QTimer* Timer1 = nullptr;
@@ -109,6 +116,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A frame the window manager adds after the show places the window once more: it is
+    // looked for when the window moves, is painted or is activated.
+    bool event(QEvent* event) override;
+    // The picture view follows the client area's size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A picture that carries its recipe, dropped on the window, sets the start values.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -123,6 +135,13 @@ private:
     void FormClose();
 
     void CreateEventSources();
+    // Puts the window on its screen for the frame it has now: no larger than the screen's
+    // available area, the client area scrolling for the rest, and centred within it by
+    // CentredWithinScreen, so that the title bar is on the screen.
+    void PlaceOnScreen();
+    // Once the window manager's frame is known, places the window for it, once.
+    void PlaceForTheFrame();
+    QMargins FrameMargins() const;
     double ReadStartValue(TStartValue value) const;
     QLineEdit* StartValueBox(TStartValue value) const;
     // The run has stopped: the buttons follow, and the value boxes show what is due.
@@ -136,6 +155,8 @@ private:
     TTraceRun TraceRun;
     std::unique_ptr<TPicture> Picture;
     bool Shown = false;
+    // The frame the window was last placed for, until the window manager's frame is known.
+    std::optional<QMargins> placedForFrame_;
     std::unique_ptr<TValueBoxWriter> ValueBoxes;
     std::unique_ptr<TPictureActions> PictureActions;
 };

@@ -11,17 +11,16 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <vector>
 
 namespace {
 
-// The one place a box is written, and assistive tools told of it. setText moves the caret
-// to the end and the leading digits want it at the start: two caret moves and a text change
-// for assistive tools, per box and write, which floods a screen reader while running. They
-// hear only the change, once.
+// The one place a box is written. setText moves the caret to the end and the leading digits
+// want it at the start: two caret moves and a text change for assistive tools, per box and
+// write. They hear of neither here; TValueBoxNews tells them of the change.
 void ShowText(QLineEdit* box, const std::string& text) {
     const QString shown = QString::fromStdString(text);
-    const QString old = box->text();
-    if (old == shown) {
+    if (box->text() == shown) {
         return; // not repainted for nothing
     }
     const QAccessible::UpdateHandler previous =
@@ -29,16 +28,20 @@ void ShowText(QLineEdit* box, const std::string& text) {
     box->setText(shown);
     box->setCursorPosition(0);
     QAccessible::installUpdateHandler(previous);
-    QAccessibleTextUpdateEvent changed(box, 0, old, shown);
-    changed.setCursorPosition(0);
-    QAccessible::updateAccessibility(&changed);
+}
+
+// The boxes in the order of their turns to tell assistive tools of their texts.
+std::vector<QLineEdit*> InTurn(const TRunningValueBoxes& boxes) {
+    std::vector<QLineEdit*> inTurn(boxes.Values.begin(), boxes.Values.end());
+    inTurn.push_back(boxes.Mean);
+    return inTurn;
 }
 
 } // namespace
 
 TValueBoxWriter::TValueBoxWriter(QWidget& window, const TRunningValueBoxes& boxes,
                                  QCheckBox& showValues, TTraceRun& run)
-    : window_(window), boxes_(boxes), run_(run) {
+    : window_(window), boxes_(boxes), run_(run), news_(InTurn(boxes)) {
     window.installEventFilter(this);
     for (QLineEdit* box : boxes.Values) {
         box->installEventFilter(this);
@@ -62,6 +65,11 @@ void TValueBoxWriter::RefreshDue() {
 }
 
 void TValueBoxWriter::WriteNow() {
+    Write();
+    news_.TellAll();
+}
+
+void TValueBoxWriter::Write() {
     due_ = false;
     const TRunningTexts texts = run_.TakeTexts();
     if (texts.Values) {
@@ -81,7 +89,10 @@ bool TValueBoxWriter::eventFilter(QObject* watched, QEvent* event) {
     const bool painting = watched == &window_ ? event->type() == QEvent::UpdateRequest
                                               : event->type() == QEvent::Paint;
     if (painting && due_) {
-        Guarded([this] { WriteNow(); });
+        Guarded([this] {
+            Write();
+            news_.TellInTurn();
+        });
     }
     return false;
 }

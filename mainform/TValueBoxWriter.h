@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/TraceRun.h"
+#include "mainform/TValueBoxNews.h"
 
 #include <QObject>
 
@@ -23,9 +24,10 @@ struct TRunningValueBoxes {
 // millisecond; and every write of a box is news to a screen reader. So the tick only
 // notes in the run that the boxes are due to show the model, and they take it once per
 // refresh, in the first painting after it (of the window or of a box), and at once at Stop
-// and when ShowValues is unticked. A write changes only the boxes whose text changes, tells
-// assistive tools once per box that its text changed, and moves no caret they hear of: the
-// caret stays at the start, where a number too long for its box shows its leading digits.
+// and when ShowValues is unticked. A write changes only the boxes whose text changes and
+// moves no caret that assistive tools hear of: the caret stays at the start, where a number
+// too long for its box shows its leading digits. They hear of the changes at their own
+// pace (TValueBoxNews): after a refresh's write one box in turn, after the others all.
 class TValueBoxWriter : public QObject {
     Q_OBJECT
 
@@ -38,15 +40,18 @@ public:
     // At each refresh: what the run has due is written in the next painting.
     void RefreshDue();
 
-    // Writes what the run has due now.
+    // Writes what the run has due now, and tells assistive tools of every change.
     void WriteNow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Write();
+
     QWidget& window_;
     const TRunningValueBoxes boxes_;
     TTraceRun& run_;
+    TValueBoxNews news_;
     bool due_ = false; // a refresh has asked for the next painting to write
 };

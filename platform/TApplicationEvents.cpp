@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TApplicationEvents.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -13,8 +14,11 @@
 namespace {
 
 // How long one timer firing may go on raising the idle event, in seconds; an event that is
-// posted meanwhile waits at most this long (plus at most one batch of calls, below).
+// posted meanwhile waits at most this long (plus at most one batch of calls, below). While
+// assistive tools listen, a tenth of that: each question a screen reader asks the program
+// waits for the firing to end, and it asks some hundreds to present one change of focus.
 constexpr std::int64_t SlicesPerSecond = 1000;
+constexpr std::int64_t ListenedSlicesPerSecond = 10'000;
 
 // Reading the clock costs about as much as a short handler, so within a slice it is read
 // once per batch of calls. A batch doubles while it takes under a 64th of the slice and
@@ -88,7 +92,9 @@ void TApplicationEvents::timerEvent(QTimerEvent* event) {
     // The handler may delete this object, the window that owns it with it.
     const QPointer<TApplicationEvents> alive(this);
     // In counts of the counter; without one (a frequency of 0) a firing is one batch.
-    const std::int64_t slice = counter_.Frequency() / SlicesPerSecond;
+    const std::int64_t slice =
+        counter_.Frequency() /
+        (QAccessible::isActive() ? ListenedSlicesPerSecond : SlicesPerSecond);
     const std::int64_t sliceStart = counter_.Reading();
     std::int64_t now = sliceStart;
     raising_ = true;

@@ -12,7 +12,8 @@
 // The application's idle event, raised each time the event queue has become empty, with
 // done true on entry. A handler that leaves done true lets the application sleep until the
 // next event; one that sets it false has the event raised again as soon as no event is
-// waiting, with input, painting and timers served in between (within about a millisecond).
+// waiting, with input, painting and timers served in between (within about a millisecond,
+// a tenth of that while assistive tools listen).
 //
 // A handler that changes a widget on every call wakes the event with the repaint it
 // causes, so the application never sleeps.

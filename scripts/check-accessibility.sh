@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the window with a real assistive stack: Xvfb, a session bus, the accessibility
-# bus with its registry, openbox, and the program with Qt's Linux accessibility on. An
-# AT-SPI client dumps the window's tree, ticks "ON", runs for RUN_SECONDS (10) while
-# dbus-monitor counts the signals the program sends per second, then stops, presses Tab
-# and measures how long the focus change takes to reach the client; then once more while
-# running. For every event the client does what a screen reader does first (it reads the
-# object's text or name back from the program), so a flood of events makes it fall
-# behind as a screen reader does. Not part of CI.
+# bus with its registry, openbox, the screen reader Orca and the program with Qt's Linux
+# accessibility on. Orca speaks through its own speech-dispatcher, whose one output module
+# writes each utterance with the time it was spoken into a log instead of voicing it. An
+# AT-SPI client dumps the window's tree, ticks "ON" and runs for RUN_SECONDS (10) while
+# dbus-monitor counts the signals the program sends per second, stops and presses Tab at
+# once; then runs twice more, pressing Tab every three seconds and right after Stop, among
+# the start values and then among the running values. For each Tab it prints how long the
+# focus change takes to reach the client and to be spoken by Orca, and what Orca said and
+# the box holds. Not part of CI.
 #
 #   scripts/check-accessibility.sh [PROGRAM]    (default build/release/app/orbilux)
 set -euo pipefail
@@ -26,6 +28,26 @@ Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
 export DISPLAY=$display
 
+# Orca and its speech server keep their settings, sockets and logs in the scratch folder.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/speech/modules"
+chmod 700 "$XDG_RUNTIME_DIR"
+export SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/speechd.sock
+# The one output module, and the sound server it would open for sound icons, plays nothing.
+cat >"$work/speech/speechd.conf" <<SPEECHD
+AddModule "log" "sd_generic" "log.conf"
+DefaultModule log
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+SPEECHD
+# Each utterance as one line: the time it is spoken (seconds since the epoch), the text.
+cat >"$work/speech/modules/log.conf" <<LOGMODULE
+GenericExecuteSynth "printf '%s %s\\\\n' \"\$(date +%s.%N)\" \'\$DATA\' >>$work/spoken.log"
+AddVoice "en" "MALE1" "log"
+LOGMODULE
+touch "$work/spoken.log"
+
 cat >"$work/client.py" <<'CLIENT'
 import subprocess, sys, threading, time
 import pyatspi
@@ -33,7 +55,27 @@ from gi.repository import GLib
 
 run_seconds = float(sys.argv[1])
 bus_address = sys.argv[2]
+spoken_log = sys.argv[3]
 registry = pyatspi.Registry
+
+def spoken_since(since):
+    with open(spoken_log, encoding='utf-8', errors='replace') as log:
+        for line in log:
+            at, _, text = line.rstrip('\n').partition(' ')
+            try:
+                if float(at) >= since:
+                    yield float(at), text
+            except ValueError:
+                pass
+
+def wait_for_speech(since, words, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        for at, text in spoken_since(since):
+            if words in text:
+                return at
+        time.sleep(0.02)
+    return None
 
 def find_application():
     for _ in range(200):
@@ -79,23 +121,18 @@ application = find_application()
 print('== tree')
 dump(application)
 window = application.getChildAtIndex(0)
+if wait_for_speech(0, 'Orbilux', 30) is None:
+    sys.exit('Orca did not speak the window within 30 s')
 
 def press(role, name):
     find(window, role, name).queryAction().doAction(0)
 
+# The client only notes where the focus went; the reading is Orca's.
 focused = []
-def on_event(event):
-    try:
-        if event.type.startswith('object:text'):
-            event.source.queryText().getText(0, -1)
-        else:
-            event.source.name
-        if event.type == 'object:state-changed:focused' and event.detail1 == 1:
-            focused.append((time.monotonic(), event.source.name))
-    except Exception:
-        pass
-for kind in ('object:text-changed', 'object:text-caret-moved', 'object:state-changed:focused'):
-    registry.registerEventListener(on_event, kind)
+def on_focus(event):
+    if event.detail1 == 1:
+        focused.append((time.time(), event.source.name, event.source))
+registry.registerEventListener(on_focus, 'object:state-changed:focused')
 
 def run_loop(seconds, until=None):
     loop = GLib.MainLoop()
@@ -108,24 +145,50 @@ def run_loop(seconds, until=None):
     GLib.timeout_add(10, check)
     loop.run()
 
+latencies = {}
 def tab(what):
     focused.clear()
-    sent = time.monotonic()
+    sent = time.time()
     subprocess.run(['xdotool', 'key', 'Tab'], check=True)
     run_loop(60, lambda: len(focused) > 0)
-    if focused:
-        print('== Tab %s: the focus on %r reached the client after %.3f s' %
-              (what, focused[0][1], focused[0][0] - sent))
-    else:
+    if not focused:
         print('== Tab %s: no focus change reached the client within 60 s' % what)
+        return
+    at, name, source = focused[0]
+    said = wait_for_speech(sent, name, 60)
+    shown = source.queryText().getText(0, -1)
+    latency = None if said is None else said - sent
+    latencies.setdefault(what, []).append(latency)
+    print('== Tab %s: the focus on %r reached the client after %.3f s, Orca spoke it after %s'
+          % (what, name, at - sent, 'more than 60 s' if said is None else '%.3f s' % latency))
+    if said is not None:
+        print('   Orca said: %s; the box holds %r' % (
+            ' / '.join(text for when, text in spoken_since(said) if when < said + 0.3), shown))
 
 press('check box', '')
 run_loop(1)
+# A run left alone, then Tab at once: the reader has to have kept up.
 start = time.monotonic()
 press('push button', 'Run')
 run_loop(run_seconds)
 end = time.monotonic()
 press('push button', 'Stop')
+tab('right after Stop')
+# Runs with a Tab every three seconds: among the start values, then among the running
+# values, which change under the focus.
+def run_with_tabs(what):
+    run_loop(1)
+    began = time.monotonic()
+    press('push button', 'Run')
+    while time.monotonic() < began + run_seconds - 3:
+        run_loop(3)
+        tab(what)
+    press('push button', 'Stop')
+    tab('right after Stop')
+run_with_tabs('while running')
+find(window, 'text', 'running value X, body 1').queryComponent().grabFocus()
+run_loop(60, lambda: len(focused) > 0)
+run_with_tabs('on running values')
 counts = {}
 for at, member in list(signals):
     if start <= at < end:
@@ -135,27 +198,39 @@ print('== signals per second on the accessibility bus while running with ON tick
 for member in sorted(counts):
     print('%-20s %8.1f' % (member, counts[member] / (end - start)))
 print('%-20s %8.1f' % ('all', sum(counts.values()) / (end - start)))
-tab('after the run')
-press('push button', 'Run')
-run_loop(3)
-tab('while running')
-press('push button', 'Stop')
+print('== Orca spoke the focus of a Tab after (the slowest of each):')
+for what, spoken in latencies.items():
+    print('%-20s %s' % (what, 'never' if None in spoken else '%.3f s' % max(spoken)))
 monitor.terminate()
 CLIENT
 
 dbus-run-session -- bash -c '
   set -euo pipefail
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$0/bus.log" 2>&1 &
+  work=$0
+  # Whatever this session starts ends with it, Orca first: a speech server gone before it
+  # would make it start one of its own, and the speech server would outlive the bus.
+  orca=
+  end_session() {
+    [[ -z $orca ]] || { kill "$orca" 2>/dev/null; wait "$orca" || true; }
+    kill $(jobs -p) 2>/dev/null || true
+    wait || true
+  }
+  trap end_session EXIT
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
   sleep 1
-  openbox >"$0/openbox.log" 2>&1 &
-  sleep 0.5
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$0/program.log" 2>&1 &
-  program=$!
-  xdotool search --sync --name "^Orbilux$" windowactivate --sync >/dev/null 2>&1 || true
+  openbox >"$work/openbox.log" 2>&1 &
+  speech-dispatcher --run-single --config-dir "$work/speech" \
+    --socket-path "$XDG_RUNTIME_DIR/speechd.sock" --timeout 0 --log-dir "$work" \
+    --log-level 1 >"$work/speech-dispatcher.log" 2>&1 &
+  orca --replace --user-prefs "$work/orca" >"$work/orca.log" 2>&1 &
+  orca=$!
+  for _ in $(seq 100); do grep -q "Screen reader on" "$work/spoken.log" && break; sleep 0.1; done
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$work/program.log" 2>&1 &
+  xdotool search --sync --name "^Orbilux$" windowactivate >/dev/null 2>&1 || true
   address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress | tr -d " ")
   status=0
-  timeout 300 /usr/bin/python3 -u "$0/client.py" "$2" "$address" || status=$?
-  kill "$program" 2>/dev/null || true
+  timeout 300 /usr/bin/python3 -u "$work/client.py" "$2" "$address" "$work/spoken.log" ||
+    status=$?
   exit $status
 ' "$work" "$program" "$run_seconds" 2> >(grep -v "Failed to set fd limit" >&2)

@@ -5,9 +5,10 @@
 # mirror this machine's apt uses, read from its apt sources.
 #
 #  1. A minimal Debian 12 root (debootstrap, variant minbase), then git and make only. The
-#     committed HEAD is cloned into it and `make test` runs there as root; then `make run`
-#     on the offscreen platform, whose window must still be up after a few seconds; then
-#     `make deb`.
+#     committed HEAD is cloned into it and `make test` runs there as root (the web page's
+#     browser tests too); then `make web-serve`, whose page and module must be served; then
+#     `make run` on the offscreen platform, whose window must still be up after a few
+#     seconds; then `make deb`.
 #  2. A second fresh root gets that package with `apt install ./orbilux_*.deb` (without
 #     recommended packages), which proves its dependencies complete: the renderer runs on
 #     the window's initial values and must draw the picture the build draws, and the window
@@ -196,6 +197,30 @@ if ! in_root "$build_root" make -C /root/orbilux test >"$work/make-test.log" 2>&
   fail "make test failed on the fresh machine"
 fi
 grep -E '^[0-9]+% tests passed|^Total Test time' "$work/make-test.log"
+
+step "make web-serve in the first root"
+serve_log=$work/make-web-serve.log
+in_root "$build_root" setsid make -C /root/orbilux web-serve WEB_PORT=0 >"$serve_log" 2>&1 &
+serve_pid=$!
+until grep -q 'at http://127\.0\.0\.1:[0-9]*/' "$serve_log"; do
+  kill -0 "$serve_pid" 2>/dev/null || { tail -20 "$serve_log"; fail "make web-serve ended before it served"; }
+  sleep 1
+done
+address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$serve_log" | head -1)
+# The page and its module, as a browser asks for them.
+in_root "$build_root" node -e '
+  const address = process.argv[1];
+  (async () => {
+    const page = await fetch(address);
+    const wasm = await fetch(address + "orbilux.wasm");
+    const bytes = new Uint8Array(await wasm.arrayBuffer());
+    const ok = page.ok && (await page.text()).includes("Inital Conditions") && wasm.ok &&
+      wasm.headers.get("content-type") === "application/wasm" && bytes[1] === 0x61 && bytes[2] === 0x73;
+    console.log(ok ? `served: the page and its module at ${address}` : "not served as a browser needs");
+    process.exit(ok ? 0 : 1);
+  })();' "$address" || { tail -20 "$serve_log"; fail "make web-serve did not serve the page"; }
+end_processes_in "$build_root"
+wait "$serve_pid" 2>/dev/null || true
 
 step "make run in the first root on the offscreen platform"
 # make run builds, then starts the window: once make has printed that command, the window

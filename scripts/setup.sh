@@ -6,6 +6,8 @@
 #   bash scripts/setup.sh                 what the build, the tests and the benchmarks need
 #   bash scripts/setup.sh accessibility   that and the desktop stack of
 #                                         scripts/check-accessibility.sh
+#   bash scripts/setup.sh placement       that and the X server, window manager and tools
+#                                         of scripts/check-placement.sh
 #   bash scripts/setup.sh arm64           that and the arm64 cross build of scripts/check-arm64.sh:
 #                                         the cross compiler, qemu with binfmt, and the arm64
 #                                         libraries of Debian's multiarch
@@ -19,7 +21,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang clang-format clang-tidy
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
   librsvg2-bin imagemagick libxml2-utils
@@ -35,13 +37,16 @@ web_packages() {
 foreign_architecture=
 case "${1:-}" in
 accessibility)
-  packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool)
+  packages+=(xvfb openbox dbus at-spi2-core python3-pyatspi x11-utils xdotool orca speech-dispatcher)
+  ;;
+placement)
+  packages+=(xvfb openbox x11-utils xdotool imagemagick)
   ;;
 arm64)
   foreign_architecture=arm64
   packages+=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
     libc6:arm64 libstdc++6:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-svg-dev:arm64
-    libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64)
+    libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64 libmpfr-dev:arm64)
   ;;
 windows)
   # googletest's sources (a dependency of libgtest-dev) are built for Windows by the check.

@@ -267,7 +267,7 @@ TEST(ProgressLineOnATerminal, QuietOrTraceLinesOnTheTerminalOrNoTerminalShowNoLi
     EXPECT_EQ(traced.Status, 0);
     EXPECT_THAT(traced.Terminal, HasSubstr("\r\nticks: 50000\r\n"));
     EXPECT_THAT(traced.Terminal, Not(HasSubstr("orbilux-render"))) << "among the trace lines";
-    const TRenderRun piped =
+    const TRenderProcessResult piped =
         RunRender(TracedRun({}), {.StandardOutputFile = "/dev/null", .WorkingFolder = {}});
     EXPECT_EQ(piped.Status, 0);
     EXPECT_THAT(piped.Err, IsEmpty());

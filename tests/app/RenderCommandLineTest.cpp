@@ -141,7 +141,7 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
-        const TRenderRun run = RunRender(c.Arguments);
+        const TRenderProcessResult run = RunRender(c.Arguments);
         EXPECT_FALSE(run.Crashed);
         EXPECT_EQ(run.Status, 2);
         EXPECT_THAT(run.Err, StartsWith("orbilux-render: " + c.Message));
@@ -155,7 +155,7 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
 }
 
 TEST_F(RenderCommandLine, RunsTheWindowsTraceTickByTick) {
-    const TRenderRun run = RunRender(WithInitialValues({"--ticks", "3", "--trace"}));
+    const TRenderProcessResult run = RunRender(WithInitialValues({"--ticks", "3", "--trace"}));
     EXPECT_EQ(run.Status, 0);
     EXPECT_THAT(run.Out, StartsWith("1 253 579 0\n2 247 574 0\n3 239 568 0\nticks: 3\n"
                                     "crossings: 0\nbody 1: X "));
@@ -166,21 +166,21 @@ TEST_F(RenderCommandLine, TakesNegativeNumbersAndValuesAfterTheEndOfOptions) {
     for (const QStringList& arguments : {QStringList{"--ticks", "2", "-300", "-150", "-0", "-45",
                                                      "1", "0", "0", "0", "0", "0", "1", "0"},
                                          QStringList{"--ticks", "2", "--"} + InitialValues()}) {
-        const TRenderRun run = RunRender(arguments);
+        const TRenderProcessResult run = RunRender(arguments);
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_THAT(run.Out, HasSubstr("ticks: 2\n"));
     }
 }
 
 TEST_F(RenderCommandLine, RunsUntilThePictureStopsChanging) {
-    const TRenderRun run = RunRender(WithInitialValues({"--json"}));
+    const TRenderProcessResult run = RunRender(WithInitialValues({"--json"}));
     ASSERT_EQ(run.Status, 0) << run.Err;
     // The run ends 16 checks of 4096 ticks after the check that first saw the last change.
     EXPECT_THAT(run.Out, StartsWith("{\"ticks\":77824,\"crossings\":96,\"last_change_tick\":"));
 }
 
 TEST_F(RenderCommandLine, ExplainsItselfAndTellsItsVersion) {
-    const TRenderRun help = RunRender({"--help"});
+    const TRenderProcessResult help = RunRender({"--help"});
     EXPECT_EQ(help.Status, 0);
     for (const char* option :
          {"--ticks N", "--values-from FILE", "--png FILE", "--frames DIR", "--every N", "--scale K",
@@ -190,15 +190,15 @@ TEST_F(RenderCommandLine, ExplainsItselfAndTellsItsVersion) {
     }
     EXPECT_THAT(help.Out, HasSubstr("Exit status: 0 done; 1 the run failed"));
 
-    const TRenderRun version = RunRender({"--version"});
+    const TRenderProcessResult version = RunRender({"--version"});
     EXPECT_EQ(version.Status, 0);
     EXPECT_EQ(version.Out, "orbilux-render " + std::string(ProgramVersion) + "\n");
 }
 
 TEST_F(RenderCommandLine, RunawayMotionEndsWithStatus1AndKeepsThePicture) {
     const QString png = Path("runaway.png");
-    const TRenderRun run = RunRender({"--ticks", "100000", "--png", png, "300", "150", "0", "0",
-                                      "-1", "0", "0", "0", "0", "0", "1", "0"});
+    const TRenderProcessResult run = RunRender({"--ticks", "100000", "--png", png, "300", "150",
+                                                "0", "0", "-1", "0", "0", "0", "0", "0", "1", "0"});
     EXPECT_FALSE(run.Crashed);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "orbilux-render: " + std::string(RunMessage::Runaway) + ".\n");
@@ -227,7 +227,7 @@ TEST_F(RenderCommandLine, AFileThatCannotBeWrittenEndsWithStatus1AndTheSystemsRe
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Options.join(' ').toStdString());
-        const TRenderRun run = RunRender(WithInitialValues(c.Options));
+        const TRenderProcessResult run = RunRender(WithInitialValues(c.Options));
         EXPECT_FALSE(run.Crashed);
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err, "orbilux-render: " + c.Message + "\n");
@@ -238,7 +238,7 @@ TEST_F(RenderCommandLine, AFileThatCannotBeWrittenEndsWithStatus1AndTheSystemsRe
 TEST_F(RenderCommandLine, AFullDiskEndsWithStatus1) {
     TRenderProcessSettings toFullDisk;
     toFullDisk.StandardOutputFile = "/dev/full";
-    const TRenderRun run =
+    const TRenderProcessResult run =
         RunRender(WithInitialValues({"--ticks", "10", "--png", "-"}), toFullDisk);
     EXPECT_FALSE(run.Crashed);
     EXPECT_EQ(run.Status, 1);

@@ -197,7 +197,8 @@ TEST(RenderOutputFiles, AFileIsReplacedByAWholeNewOneWithItsMode) {
     const QString file = folder.filePath("trace.png");
     WriteFile(file, "old");
     ASSERT_EQ(::chmod(file.toLocal8Bit().constData(), 0640), 0);
-    const TRenderRun run = RunRender(WithInitialValues({"--ticks", "100", "--png", file}));
+    const TRenderProcessResult run =
+        RunRender(WithInitialValues({"--ticks", "100", "--png", file}));
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(QImage(file).size(), QSize(800, 600));
     EXPECT_EQ(Mode(file), 0640U);
@@ -240,7 +241,8 @@ TEST(RenderOutputFiles, FramesOfTwoRunsNeverMix) {
         before.push_back(FileBytes(QDir(film).filePath(frame)));
     }
 
-    const TRenderRun again = RunRender(WithInitialValues({"--ticks", "1500", "--frames", film}));
+    const TRenderProcessResult again =
+        RunRender(WithInitialValues({"--ticks", "1500", "--frames", film}));
     EXPECT_EQ(again.Status, 1);
     EXPECT_THAT(again.Err, StartsWith("orbilux-render: cannot write frames into the folder '" +
                                       film.toStdString() +

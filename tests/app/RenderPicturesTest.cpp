@@ -89,8 +89,8 @@ protected:
     QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
 
     // Runs with the initial values and `options`, and expects success.
-    TRenderRun Render(const QStringList& options) const {
-        TRenderRun run = RunRender(WithInitialValues(options));
+    TRenderProcessResult Render(const QStringList& options) const {
+        TRenderProcessResult run = RunRender(WithInitialValues(options));
         EXPECT_EQ(run.Status, 0) << run.Err;
         return run;
     }
@@ -101,7 +101,7 @@ private:
 
 TEST_F(RenderPictures, TheExactPictureIsTheCoresWrittenAsBeforeWithItsRecipe) {
     const QString png = Path("exact.png");
-    const TRenderRun run = Render({"--png", png});
+    const TRenderProcessResult run = Render({"--png", png});
     ASSERT_THAT(run.Out, HasSubstr("ticks: 77824\n"));
 
     // The resolution a picture records is the process's default, which the test's
@@ -131,11 +131,12 @@ TEST_F(RenderPictures, ScaleOneIsTheExactPicture) {
 TEST_F(RenderPictures, ARecipeMakesThePictureAgainAndBigger) {
     const QString first = Path("first.png");
     Render({"--ticks", "12345", "--png", first});
-    const TRenderRun again = RunRender({"--values-from", first, "--png", Path("again.png")});
+    const TRenderProcessResult again =
+        RunRender({"--values-from", first, "--png", Path("again.png")});
     ASSERT_EQ(again.Status, 0) << again.Err;
     EXPECT_EQ(FileBytes(Path("again.png")), FileBytes(first));
 
-    const TRenderRun bigger =
+    const TRenderProcessResult bigger =
         RunRender({"--values-from", first, "--scale", "2", "--png", Path("bigger.png")});
     ASSERT_EQ(bigger.Status, 0) << bigger.Err;
     const QImage picture(Path("bigger.png"));
@@ -145,9 +146,10 @@ TEST_F(RenderPictures, ARecipeMakesThePictureAgainAndBigger) {
 }
 
 TEST_F(RenderPictures, TheFinerGridGainsDetailAndCountsAsTheWindow) {
-    const TRenderRun exact = Render({"--ticks", "3000", "--trace", "--png", Path("exact.png")});
-    const TRenderRun fine = Render({"--ticks", "3000", "--trace", "--scale", "4", "--png",
-                                    Path("fine.png"), "--color", "yellow"});
+    const TRenderProcessResult exact =
+        Render({"--ticks", "3000", "--trace", "--png", Path("exact.png")});
+    const TRenderProcessResult fine = Render({"--ticks", "3000", "--trace", "--scale", "4", "--png",
+                                              Path("fine.png"), "--color", "yellow"});
     EXPECT_EQ(fine.Out, exact.Out) << "the ticks, pixels and crossings are the window's";
 
     const QImage picture = QImage(Path("fine.png")).convertToFormat(QImage::Format_RGB32);
@@ -188,15 +190,16 @@ TEST_F(RenderPictures, TheRunIsTheWindowsAtEveryScale) {
     };
     QImageReader::setAllocationLimit(1024); // megabytes: the picture at scale 16 and more
     for (const auto& c : cases) {
-        const TRenderRun exact = RunRender(
+        const TRenderProcessResult exact = RunRender(
             QStringList{"--ticks", "3000", "--trace", "--png", Path("exact.png")} + c.Values);
         ASSERT_EQ(exact.Status, c.Status) << exact.Err;
         for (const int scale : {2, 9, 16}) {
             SCOPED_TRACE(std::string(c.What) + " at scale " + std::to_string(scale));
             const QString png = Path("fine.png");
-            const TRenderRun fine = RunRender(QStringList{"--ticks", "3000", "--trace", "--scale",
-                                                          QString::number(scale), "--png", png} +
-                                              c.Values);
+            const TRenderProcessResult fine =
+                RunRender(QStringList{"--ticks", "3000", "--trace", "--scale",
+                                      QString::number(scale), "--png", png} +
+                          c.Values);
             EXPECT_EQ(fine.Status, c.Status) << fine.Err;
             EXPECT_EQ(fine.Out, exact.Out) << "the ticks, pixels, crossings and end";
             // Each white pixel of the window's picture has a finer one within a pixel of it,
@@ -244,8 +247,8 @@ TEST_F(RenderPictures, TheFinerLineStaysOnePixelThin) {
 }
 
 TEST_F(RenderPictures, TheSmoothLineIsAntialiasedInItsColoursAndCountsAsTheWindow) {
-    const TRenderRun exact = Render({"--ticks", "3000", "--json"});
-    const TRenderRun smooth =
+    const TRenderProcessResult exact = Render({"--ticks", "3000", "--json"});
+    const TRenderProcessResult smooth =
         Render({"--ticks", "3000", "--json", "--smooth", "--scale", "2", "--line-width", "2.5",
                 "--color", "#ff8000", "--background", "#00000000", "--png", Path("smooth.png")});
     EXPECT_EQ(smooth.Out, exact.Out);
@@ -336,7 +339,7 @@ TEST_F(RenderPictures, EverySvgOpensInTheCommonTools) {
             c.ToStandardOutput ? Path("output.svg") : c.Arguments[c.Arguments.indexOf("--svg") + 1];
         TRenderProcessSettings settings;
         settings.StandardOutputFile = c.ToStandardOutput ? svg : QString();
-        const TRenderRun run = RunRender(c.Arguments, settings);
+        const TRenderProcessResult run = RunRender(c.Arguments, settings);
         ASSERT_EQ(run.Status, 0) << run.Err;
 
         const QString drawn = Path("drawn.png");
@@ -399,11 +402,11 @@ TEST_F(RenderPictures, WritesTheFormatOfTheExtensionAndPngToStandardOutput) {
         EXPECT_EQ(reader.size(), QSize(800, 600));
     }
     Render({"--ticks", "500", "--png", Path("trace.png")});
-    const TRenderRun toOutput = Render({"--ticks", "500", "--png", "-"});
+    const TRenderProcessResult toOutput = Render({"--ticks", "500", "--png", "-"});
     EXPECT_EQ(QByteArray::fromStdString(toOutput.Out), FileBytes(Path("trace.png")));
     EXPECT_THAT(toOutput.Err, HasSubstr("ticks: 500\n")) << "the summary goes to standard error";
 
-    const TRenderRun svg = Render({"--ticks", "500", "--svg", "-"});
+    const TRenderProcessResult svg = Render({"--ticks", "500", "--svg", "-"});
     EXPECT_THAT(svg.Out, testing::StartsWith("<?xml"));
     EXPECT_THAT(svg.Out, HasSubstr("<polyline"));
     EXPECT_THAT(svg.Err, HasSubstr("ticks: 500\n"));
@@ -425,8 +428,8 @@ TEST_F(RenderPictures, ColoursReplaceTheWindowsTwo) {
 }
 
 TEST_F(RenderPictures, TheJsonSummaryIsThePlainOneForScripts) {
-    const TRenderRun plain = Render({"--ticks", "5000", "--png", Path("trace.png")});
-    const TRenderRun json = Render({"--ticks", "5000", "--json"});
+    const TRenderProcessResult plain = Render({"--ticks", "5000", "--png", Path("trace.png")});
+    const TRenderProcessResult json = Render({"--ticks", "5000", "--json"});
     QJsonParseError error{};
     const QJsonObject summary =
         QJsonDocument::fromJson(QByteArray::fromStdString(json.Out), &error).object();

@@ -7,7 +7,8 @@
 
 #include <string_view>
 
-TRenderRun RunRender(const QStringList& arguments, const TRenderProcessSettings& settings) {
+TRenderProcessResult RunRender(const QStringList& arguments,
+                               const TRenderProcessSettings& settings) {
     QProcess process;
     process.setProgram(QStringLiteral(ORBILUX_RENDER_PROGRAM));
     process.setArguments(arguments);
@@ -18,7 +19,7 @@ TRenderRun RunRender(const QStringList& arguments, const TRenderProcessSettings&
         process.setWorkingDirectory(settings.WorkingFolder);
     }
     process.start();
-    TRenderRun run;
+    TRenderProcessResult run;
     // No time limit of its own: a run that hangs is ended by the test's.
     if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
         process.kill();

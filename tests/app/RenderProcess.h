@@ -10,7 +10,7 @@
 
 // orbilux-render run as a script runs it: the built program as a process, its exit status,
 // what it printed and whether a signal ended it.
-struct TRenderRun {
+struct TRenderProcessResult {
     int Status = -1;
     bool Crashed = false; // ended by a signal
     std::string Out;
@@ -22,7 +22,8 @@ struct TRenderProcessSettings {
     QString WorkingFolder;      // empty: the test's own
 };
 
-TRenderRun RunRender(const QStringList& arguments, const TRenderProcessSettings& settings = {});
+TRenderProcessResult RunRender(const QStringList& arguments,
+                               const TRenderProcessSettings& settings = {});
 
 // The window's initial start values, as arguments.
 QStringList InitialValues();

@@ -70,7 +70,7 @@ TEST_F(RenderRecipe, EveryPictureTheRendererWritesIsMadeAgain) {
             written = options.last();
         }
         ASSERT_EQ(RunRender(arguments).Status, 0);
-        const TRenderRun again = RunRender({"--values-from", written});
+        const TRenderProcessResult again = RunRender({"--values-from", written});
         EXPECT_EQ(again.Status, 0) << again.Err;
         EXPECT_THAT(again.Out, StartsWith("ticks: 3000\n"));
     }
@@ -112,7 +112,7 @@ TEST_F(RenderRecipe, ADamagedPictureIsRefusedInOneShortLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         const QString damaged = Changed(good, "damaged.png", c.Change);
-        const TRenderRun run = RunRender({"--values-from", damaged});
+        const TRenderProcessResult run = RunRender({"--values-from", damaged});
         EXPECT_EQ(run.Status, 2);
         EXPECT_THAT(run.Err, StartsWith("orbilux-render: cannot read the recipe of '" +
                                         damaged.toStdString() + "': " + c.Says));
@@ -125,7 +125,7 @@ TEST_F(RenderRecipe, ADamagedPictureIsRefusedInOneShortLine) {
 // runs to the renderer's own end, as the values alone on the command line do.
 TEST_F(RenderRecipe, ATickCountIsHeldToWhatARunCanFinish) {
     const QString values = InitialValues().join(' ');
-    const TRenderRun byDefault = RunRender(InitialValues());
+    const TRenderProcessResult byDefault = RunRender(InitialValues());
     ASSERT_EQ(byDefault.Status, 0);
     const struct {
         std::optional<QString> Ticks;
@@ -148,7 +148,7 @@ TEST_F(RenderRecipe, ATickCountIsHeldToWhatARunCanFinish) {
         }
         const QString path = Path("recipe.png");
         ASSERT_TRUE(image.save(path));
-        const TRenderRun run = RunRender({"--values-from", path});
+        const TRenderProcessResult run = RunRender({"--values-from", path});
         EXPECT_EQ(run.Status, c.Status);
         if (c.Status == 0) {
             EXPECT_EQ(run.Out, c.Says);
@@ -157,7 +157,7 @@ TEST_F(RenderRecipe, ATickCountIsHeldToWhatARunCanFinish) {
                                             "' is damaged: " + c.Says));
         }
     }
-    const TRenderRun tooMany = RunRender(WithInitialValues({"--ticks", "100000000001"}));
+    const TRenderProcessResult tooMany = RunRender(WithInitialValues({"--ticks", "100000000001"}));
     EXPECT_EQ(tooMany.Status, 2);
     EXPECT_THAT(tooMany.Err,
                 StartsWith("orbilux-render: --ticks takes a whole number up to 100000000000, not "
@@ -165,10 +165,10 @@ TEST_F(RenderRecipe, ATickCountIsHeldToWhatARunCanFinish) {
 }
 
 TEST_F(RenderRecipe, AFileThatCannotBeReadSaysTheSystemsReason) {
-    const TRenderRun folder = RunRender({"--values-from", Path("")});
+    const TRenderProcessResult folder = RunRender({"--values-from", Path("")});
     EXPECT_EQ(folder.Status, 2);
     EXPECT_THAT(folder.Err, HasSubstr("': Is a directory."));
-    const TRenderRun missing = RunRender({"--values-from", Path("missing.png")});
+    const TRenderProcessResult missing = RunRender({"--values-from", Path("missing.png")});
     EXPECT_THAT(missing.Err, HasSubstr("': No such file or directory."));
 }
 

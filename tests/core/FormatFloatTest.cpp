@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "core/FormatFloat.h"
+
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
+#include "core/StrToFloat.h"
 
 #include <gtest/gtest.h>
 

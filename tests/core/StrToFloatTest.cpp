@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "core/StrToFloat.h"
+
 #include "core/BitCast.h"
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 
 #include <gtest/gtest.h>
 

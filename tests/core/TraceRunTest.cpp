@@ -2,8 +2,9 @@
 #include "core/TraceRun.h"
 
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
+#include "core/FormatFloat.h"
 #include "core/RunMessages.h"
+#include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
 #include "tests/support/TFakeCounter.h"
 #include "tests/support/WindowStartValues.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TImage.h"
 #include "tests/mainform/MainFormOutward.h"
+#include "tests/support/TAccessibilityOn.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -9,11 +10,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSet>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <cstddef>
+#include <vector>
 
 // What assistive tools are told of the window, and the help on every control.
 
@@ -135,57 +134,117 @@ TEST_F(MainFormOutward, EveryLabelAndBoxExplainsItselfInItsTooltip) {
     }
 }
 
-// Written while running with ON ticked, each value box tells assistive tools of its new text
-// once per refresh at most, and no caret moves they would hear of; the caret stays at the
-// start, so a long number shows its leading digits.
-TEST_F(MainFormOutward, RunningValuesDoNotFloodAScreenReader) {
-    struct TCount {
-        int Changes = 0;
-        int CaretMoves = 0;
-        int Other = 0;
+// What assistive tools hear of the value boxes while running with ON ticked: each news of
+// a box, a text change from what it told last, and every caret move.
+class MainFormValueBoxNews : public MainFormOutward {
+protected:
+    struct TNews {
+        QObject* Box;
+        QString Removed;
+        QString Inserted;
     };
-    // Qt tells an update handler only while assistive tools listen; offscreen, none do.
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-    static QMap<QObject*, TCount>* counts = nullptr;
-    QMap<QObject*, TCount> seen;
-    counts = &seen;
-    const QAccessible::UpdateHandler previous =
-        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            TCount& count = (*counts)[event->object()];
-            switch (event->type()) {
-            case QAccessible::TextUpdated:
-            case QAccessible::TextInserted:
-            case QAccessible::TextRemoved:
-                ++count.Changes;
-                break;
-            case QAccessible::TextCaretMoved:
-                ++count.CaretMoves;
-                break;
-            default:
-                ++count.Other;
+
+    void SetUp() override {
+        MainFormOutward::SetUp();
+        heard_ = this;
+        previous_ = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::TextUpdated) {
+                const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+                heard_->news_.push_back(
+                    {event->object(), update->textRemoved(), update->textInserted()});
+            } else if (event->type() == QAccessible::TextCaretMoved ||
+                       event->type() == QAccessible::TextInserted ||
+                       event->type() == QAccessible::TextRemoved) {
+                ++heard_->otherTextEvents_;
             }
         });
-    Form().ShowValues->setChecked(true);
-    const QList<QLineEdit*> boxes = {Form().dX1,  Form().dX2,  Form().dY1,  Form().dY2, Form().dVX1,
-                                     Form().dVX2, Form().dVY1, Form().dVY2, Form().dT};
-    RunTicks(1);
-    constexpr int Refreshes = 20;
+        Form().ShowValues->setChecked(true);
+        RunTicks(1);
+    }
+    void TearDown() override {
+        QAccessible::installUpdateHandler(previous_);
+        heard_ = nullptr;
+        MainFormOutward::TearDown();
+    }
+
+    // The boxes in their turns to tell their news.
+    QList<QLineEdit*> Boxes() {
+        return {Form().dX1,  Form().dX2,  Form().dY1,  Form().dY2, Form().dVX1,
+                Form().dVX2, Form().dVY1, Form().dVY2, Form().dT,  Form().ddT};
+    }
+    // What the box told last, or its text before the run.
+    QString Told(QObject* box) const {
+        QString told;
+        for (const TNews& news : news_) {
+            if (news.Box == box) {
+                told = news.Inserted;
+            }
+        }
+        return told;
+    }
+
+    TAccessibilityOn listening_;
+    std::vector<TNews> news_;
+    int otherTextEvents_ = 0;
+
+private:
+    static inline MainFormValueBoxNews* heard_ = nullptr;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// The boxes show every refresh's values, but assistive tools hear of one box per refresh,
+// in turn, so that a screen reader keeps up; each news is the box's text as shown, told as
+// one change from what the box told before, and no caret moves they would hear of. The
+// caret stays at the start, so a long number shows its leading digits.
+TEST_F(MainFormValueBoxNews, OneBoxPerRefreshTellsItsTextInTurn) {
+    const QList<QLineEdit*> boxes = Boxes();
+    constexpr int Refreshes = 30;
     for (int refresh = 0; refresh < Refreshes; ++refresh) {
-        seen.clear();
+        const QString timeBefore = Form().dT->text();
+        const std::size_t heard = news_.size();
+        const QString told = Told(boxes[refresh % boxes.size()]);
         RunTicks(200);
         Refresh();
         Form().dX1->repaint(); // a box painted on its own too, as after an expose
+        EXPECT_NE(Form().dT->text(), timeBefore) << "the screen shows every refresh";
+        ASSERT_LE(news_.size(), heard + 1) << "refresh " << refresh;
+        if (news_.size() == heard + 1) {
+            const TNews& news = news_.back();
+            EXPECT_EQ(news.Box, boxes[refresh % boxes.size()]) << "refresh " << refresh;
+            EXPECT_EQ(news.Removed, told);
+            EXPECT_EQ(news.Inserted, qobject_cast<QLineEdit*>(news.Box)->text());
+        }
         for (QLineEdit* box : boxes) {
-            const TCount count = seen.value(box);
-            EXPECT_LE(count.Changes, 1) << box->objectName().toStdString();
-            EXPECT_EQ(count.CaretMoves, 0) << box->objectName().toStdString();
             EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
         }
-        EXPECT_EQ(seen.value(Form().dT).Changes, 1) << "the time changes at every refresh";
     }
-    QAccessible::installUpdateHandler(previous);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-    counts = nullptr;
+    EXPECT_EQ(otherTextEvents_, 0) << "no caret moves, no separate insertions or removals";
+    int timeNews = 0;
+    for (const TNews& news : news_) {
+        timeNews += news.Box == Form().dT ? 1 : 0;
+    }
+    EXPECT_EQ(timeNews, Refreshes / boxes.size()) << "the time changes at every refresh";
+}
+
+// A box that takes the focus tells its text at once, and at Stop every box tells its own:
+// what the screen reader last heard of each box is what the box shows.
+TEST_F(MainFormValueBoxNews, TheFocusedBoxAndStopTellAtOnce) {
+    RunTicks(200);
+    Refresh(); // the first box's turn: the time is not told
+    ASSERT_NE(Told(Form().dT), Form().dT->text());
+    const std::size_t heard = news_.size();
+    Form().dT->setFocus();
+    ASSERT_EQ(news_.size(), heard + 1);
+    EXPECT_EQ(news_.back().Box, Form().dT);
+    EXPECT_EQ(news_.back().Inserted, Form().dT->text());
+
+    RunTicks(200);
+    Refresh();
+    QTest::mouseClick(Form().Button2, Qt::LeftButton);
+    for (QLineEdit* box : Boxes()) {
+        EXPECT_EQ(Told(box), box->text()) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(otherTextEvents_, 0);
 }
 
 // After a conversion error the box that failed has the focus, its text selected.

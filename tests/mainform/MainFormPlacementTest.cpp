@@ -33,7 +33,7 @@ TEST(MainFormPlacement, CentresTheFrameButKeepsItsTopLeftOnTheScreen) {
     }
 }
 
-TEST(MainFormPlacement, AWindowLargerThanTheScreenShowsItsTitleBar) {
+TEST(MainFormPlacement, AWindowLargerThanTheScreenShrinksToItWithItsTitleBarOnIt) {
     TFakeCounter counter;
     TErrorBoxRecorder boxes;
     TMainForm form(counter, TFormatSettings{});
@@ -41,6 +41,7 @@ TEST(MainFormPlacement, AWindowLargerThanTheScreenShowsItsTitleBar) {
     form.resize(available.size() + QSize(300, 200));
     form.show();
     EXPECT_EQ(form.frameGeometry().topLeft(), available.topLeft());
+    EXPECT_TRUE(available.contains(form.frameGeometry())) << "and the rest of it is too";
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "mainform/TMainForm.h"
 
 #include "app/RenderCommand.h"
-#include "core/NumberConversion.h"
+#include "core/FormatFloat.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 #include "tests/mainform/MainFormOutward.h"
@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,9 @@ protected:
         QApplication::setApplicationDisplayName(QStringLiteral("Orbilux"));
         form_ = std::make_unique<TMainForm>(counter_, settings_);
         form_->show();
+        // Before any Run: the events handled meanwhile would include idle events, which tick
+        // a running window as often as the machine's speed allows.
+        ASSERT_TRUE(ProcessEventsUntil([this] { return Form().windowHandle()->isExposed(); }));
     }
     void TearDown() override { form_.reset(); }
 
@@ -63,9 +67,9 @@ protected:
         return done;
     }
     void Refresh() { ::Refresh(Form()); }
-    // The whole window painted now, as the display paints it.
+    // The whole window painted now, as the display paints it, without handling any event.
     void Paint() {
-        ASSERT_TRUE(ProcessEventsUntil([this] { return Form().windowHandle()->isExposed(); }));
+        ASSERT_TRUE(Form().windowHandle()->isExposed());
         Form().repaint();
     }
     void Ticks(int count) {
@@ -93,7 +97,7 @@ bool IsWhite(const TPicture& picture, int x, int y) {
 TEST_F(MainForm, StartsWithTheControlsOfItsDescription) {
     EXPECT_EQ(Form().windowTitle(), "Orbilux");
     EXPECT_EQ(Form().size(), QSize(730, 527));
-    EXPECT_EQ(Form().minimumSize(), QSize(730, 527));
+    EXPECT_EQ(Form().Client->size(), QSize(730, 527));
     struct TBox {
         const char* Name = nullptr;
         QRect Geometry;
@@ -167,6 +171,35 @@ TEST_F(MainForm, TabVisitsTheBoxesColumnByColumnAndSkipsADisabledButton) {
     std::vector<QString> running = stopped;
     running[12] = "Button2";
     EXPECT_EQ(focusChain(), running);
+}
+
+// On a screen smaller than the window every control and the whole picture can still be
+// reached: the window shrinks, its client area scrolls to the control Tab reaches, and it
+// scrolls on to the picture's view, whose own scroll bars reach the rest of the picture.
+TEST_F(MainForm, AWindowSmallerThanItsClientAreaScrollsToEveryControl) {
+    Form().resize(300, 200); // 1366x768 at a factor above 2, less its panel and title bar
+    ASSERT_EQ(Form().size(), QSize(300, 200));
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&Form());
+    QWidget& shown = *Form().ClientArea->viewport();
+    const auto fullyShown = [&](QWidget* widget) {
+        return shown.rect().contains(QRect(widget->mapTo(&shown, QPoint()), widget->size()));
+    };
+    Form().A1->setFocus();
+    for (int i = 0; i < 23; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(fullyShown(QApplication::focusWidget()))
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), Form().ddT) << "the last box of the chain";
+    QScrollArea& view = *Form().ScrollBox1;
+    Form().ClientArea->horizontalScrollBar()->setValue(view.x());
+    Form().ClientArea->verticalScrollBar()->setValue(view.y());
+    EXPECT_TRUE(shown.rect().contains(view.mapTo(&shown, QPoint()))) << "the view's corner";
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    const QPoint farCorner = Form().Image1->mapTo(&view, QPoint(799, 599));
+    EXPECT_TRUE(view.viewport()->geometry().contains(farCorner)) << "the picture's far corner";
 }
 
 TEST_F(MainForm, EnterAndEscapePressNoButton) {

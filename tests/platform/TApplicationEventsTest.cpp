@@ -4,6 +4,7 @@
 #include "core/Exceptions.h"
 #include "platform/ErrorBox.h"
 #include "tests/support/ProcessEventsUntil.h"
+#include "tests/support/TAccessibilityOn.h"
 #include "tests/support/TErrorBoxRecorder.h"
 #include "tests/support/TFakeCounter.h"
 
@@ -191,6 +192,7 @@ TEST_F(TApplicationEventsTest, LeavingDoneTrueWaitsForTheNextEvent) {
 
 // One firing of the timer raises the event for a slice of the counter's time, a millisecond,
 // then lets the waiting events in; a machine without a counter gets one batch per firing.
+// While assistive tools listen, the slice is shorter: a screen reader's questions wait less.
 TEST_F(TApplicationEventsTest, AFiringRaisesTheEventForOneSliceOfTheCountersTime) {
     const auto callsInOneFiring = [](TApplicationEvents& events) {
         int calls = 0;
@@ -213,6 +215,16 @@ TEST_F(TApplicationEventsTest, AFiringRaisesTheEventForOneSliceOfTheCountersTime
     TFakeCounter none(0);
     TApplicationEvents withoutCounter(none);
     EXPECT_EQ(callsInOneFiring(withoutCounter), 1);
+
+    {
+        const TAccessibilityOn listening;
+        EXPECT_EQ(callsInOneFiring(events_), 1) << "one reading 100 microseconds on";
+        TFakeCounter fine(1'000'000);
+        fine.AdvanceEveryReading(10);
+        TApplicationEvents listened(fine);
+        EXPECT_EQ(callsInOneFiring(listened), 10) << "ten readings 10 microseconds apart";
+    }
+    EXPECT_EQ(callsInOneFiring(events_), 10) << "a millisecond again";
 }
 
 TEST_F(TApplicationEventsTest, DoneIsTrueOnEveryEntry) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/WindowStartValues.h"
 
-#include "core/NumberConversion.h"
 #include "core/StartValues.h"
+#include "core/StrToFloat.h"
 
 #include <cstddef>
 

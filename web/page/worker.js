@@ -157,6 +157,10 @@ const Handlers = {
   // The bare tick in a tight loop, for the bench: as many ticks as `seconds` allow.
   bareTicks({ texts, seconds }) {
     run.Run(List(texts));
+    // Past the start, as the page's run is measured: the module's optimised code is in.
+    for (const warm = performance.now(); performance.now() - warm < 300; ) {
+      run.Tick(100000);
+    }
     const start = performance.now();
     let ticks = 0;
     while (performance.now() - start < seconds * 1000 && run.Running()) {

@@ -2,10 +2,10 @@
 #include "web/src/TWebRun.h"
 
 #include "core/Exceptions.h"
-#include "core/NumberConversion.h"
 #include "core/PictureRecipe.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
+#include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ std::string EscapedErrorText() {
 
 TWebRun::TWebRun(std::string decimalSeparator)
     : settings_{std::move(decimalSeparator)}, run_(counter_, settings_),
-      raster_(PixelCount * TTraceRaster::BytesPerPixel), rgba_(PixelCount * 4) {}
+      raster_(PixelCount * TTraceRaster::BytesPerPixel), rgba_(PixelCount) {}
 
 std::string TWebRun::Run(const std::vector<std::string>& texts) {
     failedBox_ = -1;
@@ -95,11 +95,12 @@ std::vector<std::string> TWebRun::TakeTexts() {
 }
 
 std::uintptr_t TWebRun::Picture() {
-    for (std::size_t pixel = 0; pixel < PixelCount; ++pixel) {
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            rgba_[4 * pixel + channel] = raster_[3 * pixel + channel];
-        }
-        rgba_[4 * pixel + 3] = 0xFF;
+    // A word per pixel, little-endian as wasm is: red in the low byte, opaque alpha on top.
+    const std::uint8_t* from = raster_.data();
+    for (std::uint32_t& pixel : rgba_) {
+        pixel = 0xFF000000U | std::uint32_t{from[0]} | std::uint32_t{from[1]} << 8U |
+                std::uint32_t{from[2]} << 16U;
+        from += TTraceRaster::BytesPerPixel;
     }
     return reinterpret_cast<std::uintptr_t>(rgba_.data());
 }

@@ -61,7 +61,7 @@ private:
     TBrowserCounter counter_;
     TTraceRun run_;
     std::vector<std::uint8_t> raster_;
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t> rgba_;
     int failedBox_ = -1;
     std::string runawayMessage_;
 };

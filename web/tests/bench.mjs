@@ -19,6 +19,34 @@ const traces = [
   { what: "a trace that keeps moving (CV 0)", values: WindowValues.map((v, i) => (StartBoxes[i].startsWith("CV") ? "0" : v)) },
 ];
 
+// One run of the page for `seconds`, measured in the page: its ticks per second from the
+// worker's own clock, the pictures drawn per second, the long tasks, and a click on Stop.
+async function RunningPage(seconds) {
+  const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const frames = window.OrbiluxPage.frames;
+  document.getElementById("Button1").click();
+  await wait(300); // past the start
+  const from = frames.length;
+  const longBefore = window.longTasks.length;
+  await wait(seconds * 1000);
+  const to = frames.length - 1;
+  const stopped = window.OrbiluxPage.StopAfter(0);
+  const clicked = performance.now();
+  document.getElementById("Button2").click();
+  const handled = performance.now();
+  await stopped;
+  const ended = performance.now();
+  const first = frames[from];
+  const last = frames[to];
+  return {
+    ticksPerSecond: ((last.ticks - first.ticks) / (last.at - first.at)) * 1000,
+    picturesPerSecond: ((to - from) / (last.drawn - first.drawn)) * 1000,
+    longTasks: window.longTasks.slice(longBefore),
+    clickHandled: handled - clicked,
+    runEnded: ended - clicked,
+  };
+}
+
 async function Measure(trace, showValues) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
@@ -36,38 +64,28 @@ async function Measure(trace, showValues) {
   await page.evaluate(() => document.getElementById("Button2").click());
   await page.waitForFunction(() => document.getElementById("Button2").disabled);
 
-  const bare = await page.evaluate((s) => window.OrbiluxPage.BareTicksPerSecond(s), seconds);
   await SetStartTexts(page, trace.values);
   if (showValues) {
     await page.click("#ShowValues");
   }
-  const result = await page.evaluate(async (seconds) => {
-    const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-    const frames = window.OrbiluxPage.frames;
-    document.getElementById("Button1").click();
-    await wait(500); // past the start
-    const from = frames.length;
-    const longBefore = window.longTasks.length;
-    await wait(seconds * 1000);
-    const to = frames.length - 1;
-    const stopped = window.OrbiluxPage.StopAfter(0);
-    const clicked = performance.now();
-    document.getElementById("Button2").click();
-    const handled = performance.now();
-    await stopped;
-    const ended = performance.now();
-    const first = frames[from];
-    const last = frames[to];
-    return {
-      ticksPerSecond: ((last.ticks - first.ticks) / (last.at - first.at)) * 1000,
-      picturesPerSecond: ((to - from) / (last.drawn - first.drawn)) * 1000,
-      longTasks: window.longTasks.slice(longBefore),
-      clickHandled: handled - clicked,
-      runEnded: ended - clicked,
-    };
-  }, seconds);
+  // Bare, running, bare, running: a load on the machine that drifts weighs on both alike.
+  const bare = [];
+  const runs = [];
+  for (let round = 0; round < 2; ++round) {
+    bare.push(await page.evaluate((s) => window.OrbiluxPage.BareTicksPerSecond(s), seconds / 2));
+    runs.push(await page.evaluate(RunningPage, seconds / 2));
+  }
   await page.close();
-  return { bare, firstPicture, ...result };
+  const mean = (values) => values.reduce((sum, value) => sum + value, 0) / values.length;
+  return {
+    bare: mean(bare),
+    firstPicture,
+    ticksPerSecond: mean(runs.map((run) => run.ticksPerSecond)),
+    picturesPerSecond: mean(runs.map((run) => run.picturesPerSecond)),
+    longTasks: runs.flatMap((run) => run.longTasks),
+    clickHandled: Math.max(...runs.map((run) => run.clickHandled)),
+    runEnded: Math.max(...runs.map((run) => run.runEnded)),
+  };
 }
 
 const rows = [];
@@ -101,7 +119,7 @@ const header = [
 ];
 const widths = header.map((title, i) => Math.max(title.length, ...rows.map((row) => row[i].length)));
 const line = (cells) => cells.map((cell, i) => cell.padEnd(widths[i])).join("  ");
-console.log(`Web page in headless Chromium, ${seconds} s per run (bare tick: the same WebAssembly tick in a tight loop in a worker)`);
+console.log(`Web page in headless Chromium, ${seconds} s per trace, bare and running alternately (bare tick: the same WebAssembly tick in a tight loop in a worker; Stop: the slowest of two)`);
 console.log(line(header));
 for (const row of rows) {
   console.log(line(row));
