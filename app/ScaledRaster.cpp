@@ -16,10 +16,10 @@ using Oscillator::Extended;
 using Oscillator::TPixel;
 
 // Ends cut to this reach from the origin fit the line stepper's 32 bits after truncation.
-constexpr Extended Reach = 1U << 30U;
+const Extended Reach = 0x1p30;
 
 bool IsFinite(const std::pair<Extended, Extended>& sums) {
-    return std::isfinite(sums.first) && std::isfinite(sums.second);
+    return Oscillator::IsFinite(sums.first) && Oscillator::IsFinite(sums.second);
 }
 
 // The part of the segment from `from` to `to` within Reach on both axes (Liang and

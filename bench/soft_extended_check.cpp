@@ -396,6 +396,10 @@ int main(int argc, char** argv) {
         const auto [a, b] = ExtendedPair(random, true);
         return Compare(a * b, Hardware(a) * Hardware(b), Text(a) + " * " + Text(b));
     });
+    same &= Check("extended / extended", count, 15, [](TRandom& random) {
+        const auto [a, b] = ExtendedPair(random, random.Below(2) == 0);
+        return Compare(a / b, Hardware(a) / Hardware(b), Text(a) + " / " + Text(b));
+    });
     same &= Check("extended * double", count, 6, [](TRandom& random) {
         const TSoftExtended a = RandomExtended(random);
         const double b = RandomDouble(random);

@@ -4,6 +4,7 @@
 #include "core/SoftExtended.h"
 #include "core/TraceGeometry.h"
 
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <optional>
@@ -34,6 +35,15 @@ using Extended = long double;
 using Extended = TSoftExtended;
 #endif
 
+// Whether an extended value is neither an infinity nor a NaN, on either type.
+inline bool IsFinite(Extended value) {
+#if ORBILUX_X87_TICK
+    return std::isfinite(value);
+#else
+    return value.IsFinite();
+#endif
+}
+
 // The fixed integration step, the double nearest pi / 100 (0.031415926535897934): about
 // 200 steps make one revolution of a body with CX 1.
 inline constexpr double PiOver100 = std::numbers::pi / 100;
@@ -51,6 +61,17 @@ inline int Sign(double value) {
     // Without branches: the velocity of a body that friction has stopped changes sign at
     // nearly every step, which no branch predictor follows. The two comparisons, in order.
     return static_cast<int>(value > 0) - static_cast<int>(!(value >= 0));
+}
+
+// -f * Sign(v) for the three signs, in the order -1, 0, +1, formed in double: friction, a
+// zero or -friction (or a NaN from friction's), so exactly what the extended product gives,
+// zeros' signs and NaNs included. Both ticks look the term up by the velocity's sign.
+struct TFrictionTerms {
+    double BySign[3];
+};
+
+inline TFrictionTerms FrictionTerms(double friction) {
+    return {{-friction * -1.0, -friction * 0.0, -friction * 1.0}};
 }
 
 // An extended sum truncated toward zero, into `truncated`; false, and `truncated`

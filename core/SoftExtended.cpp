@@ -349,6 +349,44 @@ TSoftExtended operator*(double a, TSoftExtended b) {
     return Multiply(Operand(a), Operand(b));
 }
 
+TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
+    if (IsNaN(a) || IsNaN(b)) {
+        return PropagatedNaN(Operand(a), Operand(b));
+    }
+    const bool negative = IsNegative(a) != IsNegative(b);
+    if ((IsInfinity(a) && IsInfinity(b)) || (IsZero(a) && IsZero(b))) {
+        return DefaultNaN;
+    }
+    if (IsInfinity(a) || IsZero(b)) {
+        return Infinity(negative);
+    }
+    if (IsInfinity(b) || IsZero(a)) {
+        return Zero(negative);
+    }
+    const TUnpacked x = Unpack(a);
+    const TUnpacked y = Unpack(b);
+    // Long division of the significands, 64 bits a step: the quotient's whole part (0 or 1)
+    // and two words of its fraction, the remainder left standing for the bits below them.
+    // The quotient lies in (1/2, 2), so 128 bits from its leading one are all known, and a
+    // sticky bit 0 decides the rounding as the remainder would.
+    const std::uint64_t whole = x.Significand >= y.Significand ? 1 : 0;
+    const std::uint64_t remainder = x.Significand - whole * y.Significand;
+    const TUint128 first = (TUint128{remainder} << 64) / y.Significand;
+    const TUint128 afterFirst = (TUint128{remainder} << 64) % y.Significand;
+    const TUint128 second = (afterFirst << 64) / y.Significand;
+    const bool rest = (afterFirst << 64) % y.Significand != 0;
+    // quotient = (whole * 2^128 + first * 2^64 + second) * 2^-128
+    TUint128 significand = (first << 64) | second;
+    int exponent = x.Exponent - y.Exponent - 128;
+    bool sticky = rest;
+    if (whole != 0) {
+        sticky = sticky || (significand & 1) != 0;
+        significand = (TUint128{1} << 127) | (significand >> 1);
+        ++exponent;
+    }
+    return RoundToExtended(negative, exponent, significand | static_cast<TUint128>(sticky));
+}
+
 bool operator==(TSoftExtended a, TSoftExtended b) {
     if (IsNaN(a) || IsNaN(b)) {
         return false;

@@ -44,6 +44,9 @@ public:
     // Rounded to nearest even, to a double's denormals, and to infinity past its largest.
     explicit operator double() const;
 
+    // Neither an infinity nor a NaN.
+    constexpr bool IsFinite() const { return (signAndExponent_ & 0x7FFF) != 0x7FFF; }
+
     // Toward zero; false, and `truncated` unspecified, when the value is not finite or its
     // truncation leaves the signed 32-bit range.
     bool TruncateToInt32(std::int32_t& truncated) const;
@@ -59,6 +62,8 @@ public:
     friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b);
     friend TSoftExtended operator*(TSoftExtended a, double b);
     friend TSoftExtended operator*(double a, TSoftExtended b);
+    // Rounded as the x87 divides: x / 0 is an infinity, 0 / 0 and inf / inf the default NaN.
+    friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);
     // Flips the sign bit, of a NaN too.
     friend constexpr TSoftExtended operator-(TSoftExtended a) {
         return FromBits(static_cast<std::uint16_t>(a.signAndExponent_ ^ 0x8000U), a.significand_);

@@ -20,11 +20,10 @@ inline void SoftTick(TOscillatorModel& m) {
     const double dt = m.TimeStep;
     double* const x[4] = {&m.X[0], &m.Y[0], &m.X[1], &m.Y[1]};
     double* const v[4] = {&m.VX[0], &m.VY[0], &m.VX[1], &m.VY[1]};
+    const TFrictionTerms friction[2] = {FrictionTerms(m.CV[0]), FrictionTerms(m.CV[1])};
     double a[4];
     for (int i = 0; i < 4; ++i) {
-        // The friction term -f * Sign(v) is exact in double: friction, a zero or -friction
-        // (or friction's NaN), zeros' signs as the extended product gives them.
-        const double term = -m.CV[i / 2] * static_cast<double>(Sign(*v[i]));
+        const double term = friction[i / 2].BySign[Sign(*v[i]) + 1];
         a[i] = TSoftExtended::DifferenceOfProductToDouble(term, m.CX[i / 2], *x[i]);
     }
     for (int i = 0; i < 4; ++i) {

@@ -20,21 +20,6 @@
 #include <cstring>
 #include <limits>
 
-namespace Oscillator {
-
-// -f * Sign(v) for the three signs, in the order -1, 0, +1, formed in double: friction, a
-// zero or -friction (or a NaN from friction's), so exactly what the extended product gives,
-// zeros' signs and NaNs included.
-struct TFrictionTerms {
-    double BySign[3];
-};
-
-inline TFrictionTerms FrictionTerms(double friction) {
-    return {{-friction * -1.0, -friction * 0.0, -friction * 1.0}};
-}
-
-} // namespace Oscillator
-
 inline void TOscillatorModel::Tick() {
     static_assert(std::numeric_limits<Oscillator::Extended>::digits == 64 &&
                       std::numeric_limits<Oscillator::Extended>::max_exponent == 16384,

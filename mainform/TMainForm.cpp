@@ -118,7 +118,7 @@ void TMainForm::PlaceOnScreen() {
     resize(size().boundedTo(available.size().shrunkBy(room)));
     move(CentredWithinScreen(QRect(QPoint(), size().grownBy(room)), available) +
          QPoint(room.left() - frame.left(), room.top() - frame.top()));
-    PlacedForFrame = frame;
+    placedForFrame_ = frame;
 }
 
 bool TMainForm::event(QEvent* event) {
@@ -134,9 +134,10 @@ void TMainForm::PlaceForTheFrame() {
     // On X11 the window manager frames the window after it is shown, so the first place
     // was found without the title bar; once the frame is known the window is placed for it,
     // once, and is the user's to move from then on.
-    if (PlacedForFrame && FrameMargins() != *PlacedForFrame && windowState() == Qt::WindowNoState) {
+    if (placedForFrame_ && FrameMargins() != *placedForFrame_ &&
+        windowState() == Qt::WindowNoState) {
         PlaceOnScreen();
-        PlacedForFrame.reset();
+        placedForFrame_.reset();
     }
 }
 

@@ -156,7 +156,7 @@ private:
     std::unique_ptr<TPicture> Picture;
     bool Shown = false;
     // The frame the window was last placed for, until the window manager's frame is known.
-    std::optional<QMargins> PlacedForFrame;
+    std::optional<QMargins> placedForFrame_;
     std::unique_ptr<TValueBoxWriter> ValueBoxes;
     std::unique_ptr<TPictureActions> PictureActions;
 };

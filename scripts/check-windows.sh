@@ -4,13 +4,14 @@
 # Windows, cross-built with MinGW-w64 and run under wine, against the native build.
 #
 #  1. `scripts/setup.sh windows` installs the cross compiler, wine and googletest's sources.
-#  2. googletest is built for Windows from those sources; then the core, its tests, the tick
-#     check and the trace states, without Qt (cmake/mingw-w64-x86_64.cmake).
-#  3. Under wine: the core's tests through ctest, and the tick check (the x87 tick against
-#     the straightforward one).
-#  4. The trace states of the same cases from the Windows build and from a native build of
-#     the core: the texts (the Windows one with its CRLF line ends made LF) and every
-#     picture must be the same bytes.
+#  2. googletest is built for Windows from those sources; the core natively, for its trace
+#     states.
+#  3. For each of the two ticks, the x87 one and the portable one: the core, its tests, the
+#     tick check and the trace states for Windows, without Qt (cmake/mingw-w64-x86_64.cmake);
+#     under wine the core's tests through ctest and the tick check (the tick against the
+#     straightforward one); and the Windows build's trace states against the native ones:
+#     the texts (the Windows one with its CRLF line ends made LF) and every picture must be
+#     the same bytes.
 #
 # Everything stays in build/windows/ (the wine prefix too); nothing outside it is changed
 # but the packages of step 1.
@@ -38,28 +39,38 @@ if [[ ! -f $work/googletest/lib/cmake/GTest/GTestConfig.cmake ]]; then
   cmake --install "$work/googletest-build" >/dev/null
 fi
 
-step "the core for Windows"
-cmake -S . -B "$work/core" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DORBILUX_WERROR=ON -DORBILUX_BUILD_GUI=OFF \
-  -DGTest_DIR="$work/googletest/lib/cmake/GTest" >/dev/null
-cmake --build "$work/core"
-
 step "the core natively"
 cmake -S . -B "$work/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBILUX_WERROR=ON \
   -DORBILUX_BUILD_GUI=OFF -DORBILUX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$work/native" --target orbilux_trace_states
-
-step "the core's tests under wine"
-ctest --test-dir "$work/core" --output-on-failure -j 8 | tail -n 3
-
-step "the tick check under wine"
-wine "$work/core/bench/orbilux_tick_check.exe" | tr -d '\r'
-
-step "the trace states: Windows against native"
-rm -rf "$work/states" && mkdir -p "$work/states/windows" "$work/states/native"
-wine "$work/core/bench/orbilux_trace_states.exe" "$work/states/windows" |
-  tr -d '\r' >"$work/states/windows/states.txt"
+cmake --build "$work/native" --target orbilux_trace_states | tail -n 1
+rm -rf "$work/states" && mkdir -p "$work/states/native"
 "$work/native/bench/orbilux_trace_states" "$work/states/native" >"$work/states/native/states.txt"
-bash scripts/compare-states.sh "$work/states/native" "$work/states/windows"
+
+# The x87 tick, which Windows on x86-64 takes, and the software one, which the option selects.
+for tick in x87 portable; do
+  core=$work/core-$tick
+  portable=OFF
+  [[ $tick == portable ]] && portable=ON
+
+  step "the core for Windows, the $tick tick"
+  cmake -S . -B "$core" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DORBILUX_WERROR=ON -DORBILUX_BUILD_GUI=OFF -DORBILUX_PORTABLE_TICK=$portable \
+    -DGTest_DIR="$work/googletest/lib/cmake/GTest" >/dev/null
+  cmake --build "$core" | tail -n 1
+
+  step "the core's tests under wine, the $tick tick"
+  ctest --test-dir "$core" --output-on-failure -j 8 >"$core/check-ctest.log" 2>&1 ||
+    { cat "$core/check-ctest.log"; exit 1; }
+  grep -E '^[0-9]+% tests passed' "$core/check-ctest.log"
+
+  step "the tick check under wine, the $tick tick"
+  wine "$core/bench/orbilux_tick_check.exe" | tr -d '\r'
+
+  step "the trace states: Windows, the $tick tick, against native"
+  mkdir -p "$work/states/$tick"
+  wine "$core/bench/orbilux_trace_states.exe" "$work/states/$tick" |
+    tr -d '\r' >"$work/states/$tick/states.txt"
+  bash scripts/compare-states.sh "$work/states/native" "$work/states/$tick"
+done
 
 step "passed"

@@ -87,6 +87,10 @@ const TCase Cases[] = {
     {"a product rounded up to the smallest denormal", Denormal, 0.75L},
     {"a product rounded up to the smallest normal", SmallestNormal*(1 - Epsilon), 1 + Epsilon},
     {"overflow", Largest, Largest},
+    {"a quotient's tie", 1.0L + Epsilon, 2.0L},
+    {"a quotient below the smallest normal", SmallestNormal, 3.0L},
+    {"a quotient overflowing", Largest, 0.5L},
+    {"a quotient of 1 by 3", 1.0L, 3.0L},
     {"overflow by rounding", Largest, 1 + Epsilon},
     {"x - x", 1.5L, -1.5L},
     {"-0 + -0", -0.0L, -0.0L},
@@ -114,6 +118,9 @@ TEST_P(SoftExtendedCase, AddsSubtractsMultipliesAndComparesAsTheX87) {
     EXPECT_TRUE(SameBits(a - b, c.A - c.B)) << "-";
     EXPECT_TRUE(SameBits(b - a, c.B - c.A)) << "- swapped";
     EXPECT_TRUE(SameBits(a * b, c.A * c.B)) << "*";
+    EXPECT_TRUE(SameBits(a / b, c.A / c.B)) << "/";
+    EXPECT_TRUE(SameBits(b / a, c.B / c.A)) << "/ swapped";
+    EXPECT_EQ(a.IsFinite(), std::isfinite(c.A));
     EXPECT_TRUE(SameBits(-a, -c.A)) << "unary -";
     EXPECT_TRUE(SameBits(static_cast<double>(a + b), static_cast<double>(c.A + c.B)))
         << "to double";
