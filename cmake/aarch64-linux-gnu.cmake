@@ -11,9 +11,6 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)
-# GCC 12 for arm64 warns of overlapping copies inside std::string's own code at -O3 where
-# there are none (its bug 105329), so that warning is off in this build.
-set(CMAKE_CXX_FLAGS_INIT -Wno-restrict)
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 # The package's architecture and the libraries whose packages it depends on.
