@@ -168,7 +168,7 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     c.Exponent = cZero ? -0x100000 : c.Exponent;
     const bool pLarger =
         p.Exponent > c.Exponent || (p.Exponent == c.Exponent && p.Significand >= c.Significand);
-    const std::uint64_t pMask = 0 - std::uint64_t{pLarger};
+    const std::uint64_t pMask = 0 - static_cast<std::uint64_t>(pLarger);
     const std::uint64_t larger = (p.Significand & pMask) | (c.Significand & ~pMask);
     const std::uint64_t smaller = (c.Significand & pMask) | (p.Significand & ~pMask);
     const auto exponentMask = static_cast<int>(pMask);
@@ -205,7 +205,7 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     // Bit 52 adds the one that (biased - 1) lacks, and a carry out of the 53 bits one more.
     const std::uint64_t magnitude = kept + (static_cast<std::uint64_t>(biased - 1) << 52);
     rare |= magnitude >= (std::uint64_t{0x7FF} << 52); // rounded up to infinity
-    return BitCast<double>((std::uint64_t{x.Negative} << 63) | magnitude);
+    return BitCast<double>((static_cast<std::uint64_t>(x.Negative) << 63) | magnitude);
 }
 
 [[gnu::always_inline]] inline double TSoftExtended::SumOfProductToDouble(double a, double b,

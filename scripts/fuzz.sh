@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the libFuzzer targets (the "fuzz" preset) and runs each for a bounded time.
+# Builds the libFuzzer targets (the "fuzz" preset without Qt, and "fuzz-qt" for the two that
+# link it, in <build>-qt) and runs each for a bounded time.
 #   scripts/fuzz.sh [SECONDS]   seconds per target, 60 when not given
 # Each target starts from a fresh copy of its seed corpus (fuzz/corpus/<target>) inside the
 # build folder, so that what a run discovers never grows the repository's corpus. Inputs
@@ -15,15 +16,21 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 build=${ORBILUX_FUZZ_BUILD_DIR:-build/fuzz}
-targets=(StrToFloatFuzzer FormatFloatFuzzer LineWalkFuzzer SimulationFuzzer
-         RecipeFileFuzzer RecipeTextFuzzer RenderArgumentsFuzzer WindowArgumentsFuzzer)
+# The Qt-free targets, built without Qt at all; the command lines' two, which link Qt, in
+# a build of their own beside it.
+core_targets=(StrToFloatFuzzer FormatFloatFuzzer LineWalkFuzzer SimulationFuzzer
+              RecipeFileFuzzer RecipeTextFuzzer)
+qt_targets=(RenderArgumentsFuzzer WindowArgumentsFuzzer)
+targets=("${core_targets[@]}" "${qt_targets[@]}")
 # The bytes each target reads (a double, four ends, twelve doubles); longer inputs would only
 # waste mutations. StrToFloat's texts, the pictures and the command lines may grow as
 # libFuzzer likes.
 declare -A max_len=([FormatFloatFuzzer]=8 [LineWalkFuzzer]=16 [SimulationFuzzer]=96)
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target "${targets[@]}"
+cmake --build "$build" --target "${core_targets[@]}"
+cmake --preset fuzz-qt -B "$build-qt" >/dev/null
+cmake --build "$build-qt" --target "${qt_targets[@]}"
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
@@ -45,7 +52,9 @@ for target in "${targets[@]}"; do
   echo "== $target: $seconds s"
   start=$(date +%s%N)
   status=0
-  "$build/fuzz/$target" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
+  program="$build/fuzz/$target"
+  [[ " ${qt_targets[*]} " == *" $target "* ]] && program="$build-qt/fuzz/$target"
+  "$program" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
   tenths=$((($(date +%s%N) - start) / 100000000))
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   line=$(printf '%-18s %12s executions in %4d.%d s' "$target" "${runs:-?}" $((tenths / 10)) $((tenths % 10)))
