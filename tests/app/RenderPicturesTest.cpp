@@ -194,9 +194,10 @@ TEST_F(RenderPictures, TheRunIsTheWindowsAtEveryScale) {
         for (const int scale : {2, 9, 16}) {
             SCOPED_TRACE(std::string(c.What) + " at scale " + std::to_string(scale));
             const QString png = Path("fine.png");
-            const TRenderProcessResult fine = RunRender(QStringList{"--ticks", "3000", "--trace", "--scale",
-                                                          QString::number(scale), "--png", png} +
-                                              c.Values);
+            const TRenderProcessResult fine =
+                RunRender(QStringList{"--ticks", "3000", "--trace", "--scale",
+                                      QString::number(scale), "--png", png} +
+                          c.Values);
             EXPECT_EQ(fine.Status, c.Status) << fine.Err;
             EXPECT_EQ(fine.Out, exact.Out) << "the ticks, pixels, crossings and end";
             // Each white pixel of the window's picture has a finer one within a pixel of it,
