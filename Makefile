@@ -62,7 +62,7 @@ test-sanitize: setup
 
 bench: setup-web web
 	cmake --preset release
-	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_trig_check orbilux_microbench orbilux_window_bench orbilux_render_bench
+	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_trig_check orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
 	./build/release/bench/orbilux_tick_check
 	./build/release/bench/orbilux_soft_extended_check
 	./build/release/bench/orbilux_soft_tick_bench
@@ -70,6 +70,7 @@ bench: setup-web web
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
+	./build/release/bench/orbilux_memory_bench
 	node web/tests/bench.mjs build/web
 
 PREFIX ?= /usr/local

@@ -2,85 +2,135 @@
 #include "app/OutputFile.h"
 
 #include "app/RenderErrors.h"
+#include "platform/PictureFormats.h"
+#include "platform/TFileWriter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
-#include <cerrno>
-#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
-QByteArray PictureFormatFor(const std::string& path) {
+namespace {
+
+// A file's identity, when it exists: its device and its number there.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
+    struct stat status {};
+    const int found = path == "-" ? ::fstat(STDOUT_FILENO, &status) : ::stat(path.c_str(), &status);
+    return found == 0 ? std::optional(std::pair(status.st_dev, status.st_ino)) : std::nullopt;
+}
+
+} // namespace
+
+QByteArray PictureFormatFor(const std::string& path, QSize size) {
     if (path == "-") {
         return "png";
     }
-    QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toUtf8();
-    if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix)) {
-        QByteArray known = QImageWriter::supportedImageFormats().join(", .");
-        throw TUsageError("cannot tell a picture format from the name '" + path +
-                          "'; it should end in ." + known.toStdString());
+    const QString name = QString::fromStdString(path);
+    QByteArray format = PictureFormatOf(name, size);
+    if (!format.isEmpty()) {
+        return format;
     }
-    return suffix;
+    const std::string known = PictureExtensions(size).join(", .").toStdString();
+    const QByteArray extension = QFileInfo(name).suffix().toLower().toUtf8();
+    if (QImageWriter::supportedImageFormats().contains(extension)) {
+        throw TUsageError("a ." + extension.toStdString() + " file cannot hold the picture's " +
+                          std::to_string(size.width()) + " by " + std::to_string(size.height()) +
+                          " pixels; the name '" + path + "' should end in ." + known);
+    }
+    throw TUsageError("cannot tell a picture format from the name '" + path +
+                      "'; it should end in ." + known);
+}
+
+bool NameOneFile(const std::string& first, const std::string& second) {
+    if (first == second) {
+        return true;
+    }
+    const auto firstFile = FileIdentity(first);
+    const auto secondFile = FileIdentity(second);
+    if (firstFile || secondFile) {
+        return firstFile == secondFile;
+    }
+    // Neither file exists yet: one name when both lead to one place.
+    std::error_code error;
+    const auto place = [&error](const std::string& path) {
+        std::filesystem::path file = path;
+        try {
+            file = TFileWriter::FollowLinks(path);
+        } catch (const std::system_error&) {
+            // A loop of links: the name itself, which no file can be written to anyway.
+        }
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(file), error);
+    };
+    return place(first) == place(second) && !error;
 }
 
 TOutputFile::TOutputFile(const std::string& path) : path_(path) {
-    if (path == "-") {
-        auto standardOutput = std::make_unique<QFile>();
-        if (!standardOutput->open(stdout, QIODevice::WriteOnly)) {
-            Fail(standardOutput->errorString().toStdString());
-        }
-        device_ = std::move(standardOutput);
-        return;
+    try {
+        writer_ = path == "-" ? std::make_unique<TFileWriter>(STDOUT_FILENO)
+                              : std::make_unique<TFileWriter>(path);
+    } catch (const std::system_error& error) {
+        Fail(error.what());
     }
-    auto file = std::make_unique<QSaveFile>(QString::fromStdString(path));
-    // Where no scratch file can be made beside it (a device such as /dev/full, a folder
-    // that may not be written but a file in it may), write the file itself.
-    file->setDirectWriteFallback(true);
-    if (!file->open(QIODevice::WriteOnly)) {
-        Fail(file->errorString().toStdString());
-    }
-    device_ = std::move(file);
 }
 
 TOutputFile::~TOutputFile() = default;
 
+QIODevice& TOutputFile::Device() {
+    return *writer_;
+}
+
 void TOutputFile::Write(const QByteArray& bytes) {
-    errno = 0;
-    if (device_->write(bytes) != bytes.size()) {
-        // The device's own text for a failed write is often "Unknown error"; the system's
-        // reason is still in errno.
-        Fail(errno != 0 ? std::generic_category().message(errno)
-                        : device_->errorString().toStdString());
+    writer_->write(bytes);
+    if (WriteFailed()) {
+        Fail({});
     }
-    if (auto* saveFile = dynamic_cast<QSaveFile*>(device_.get())) {
-        if (!saveFile->commit()) {
-            Fail(saveFile->errorString().toStdString());
-        }
-        return;
+}
+
+void TOutputFile::Commit() {
+    try {
+        writer_->Commit();
+    } catch (const std::system_error& error) {
+        Fail(error.what());
     }
-    auto* file = static_cast<QFile*>(device_.get());
-    if (!file->flush()) {
-        Fail(file->errorString().toStdString());
-    }
+}
+
+bool TOutputFile::WriteFailed() const {
+    return writer_->WriteError() != 0;
 }
 
 void TOutputFile::Fail(const std::string& reason) const {
     const std::string name = path_ == "-" ? "standard output" : "'" + path_ + "'";
-    throw TOutputError("cannot write " + name + ": " + reason);
+    const int writeError = writer_ ? writer_->WriteError() : 0; // none while it is opened
+    throw TOutputError("cannot write " + name + ": " +
+                       (writeError != 0 ? std::generic_category().message(writeError) : reason));
 }
 
-void WritePicture(TOutputFile& file, QImage image, const QByteArray& format,
-                  const TPictureRecipe& recipe) {
-    WriteRecipe(image, recipe);
-    // Encoded in memory first, so that the file's errors come from the file alone.
+void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format) {
+    QImageWriter writer;
+    writer.setFormat(format);
+    // Some writers go back in the file; those on a device that cannot be written out of
+    // order get the picture encoded in memory first.
     QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, format);
+    if (file.Device().isSequential()) {
+        encoded.open(QIODevice::WriteOnly);
+        writer.setDevice(&encoded);
+    } else {
+        writer.setDevice(&file.Device());
+    }
     if (!writer.write(image)) {
+        if (file.WriteFailed()) {
+            file.Fail({});
+        }
         throw TOutputError("cannot encode the picture for '" + file.Path() +
                            "': " + writer.errorString().toStdString());
     }
-    file.Write(encoded.data());
+    if (encoded.isOpen()) {
+        file.Write(encoded.data());
+    }
+    file.Commit();
 }

@@ -1,23 +1,30 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/RecipeImage.h"
-
 #include <QByteArray>
-#include <QFileDevice>
 #include <QImage>
+#include <QSize>
 
 #include <memory>
 #include <string>
 
-// The writer's format for a picture file, from its extension ("png", "jpg", "bmp", ...,
-// whatever the installed image writers write); "png" for "-", standard output. Throws
-// TUsageError when no writer knows the extension.
-QByteArray PictureFormatFor(const std::string& path);
+class QIODevice;
+class TFileWriter;
+
+// The writer's format for a picture file of `size` pixels, from its extension ("png",
+// "jpg", "bmp", ..., whatever the installed image writers write at that size); "png" for
+// "-", standard output. Throws TUsageError when no writer takes the extension.
+QByteArray PictureFormatFor(const std::string& path, QSize size);
+
+// True when the two output names, each a path or "-" for standard output, name one file:
+// the same path, a link and the file it leads to, two names of one file, or standard
+// output's own file.
+bool NameOneFile(const std::string& first, const std::string& second);
 
 // A file to be written, opened before the run so that a path that cannot be written fails
-// at once and not after a long run. "-" is standard output. An existing file is replaced
-// only by Write, whole: a write that fails leaves it as it was.
+// at once and not after a long run. "-" is standard output. It is written as TFileWriter
+// writes: an existing file is replaced only by Commit, whole, and a device or a pipe is
+// written directly; a file never committed is left as it was.
 class TOutputFile {
 public:
     // Throws TOutputError with the system's reason.
@@ -28,18 +35,29 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // Writes the whole file and puts it in place. Throws TOutputError with the system's
+    // Where the file's bytes go; a failed write shows in WriteFailed and at Commit.
+    QIODevice& Device();
+
+    // Writes `bytes` on from where the file stands. Throws TOutputError with the system's
     // reason.
     void Write(const QByteArray& bytes);
 
-private:
+    // Puts the whole file in place. Throws TOutputError with the system's reason.
+    void Commit();
+
+    // True once a write has failed.
+    bool WriteFailed() const;
+
+    // Throws TOutputError naming the file, with the system's reason for the first write
+    // that failed, if one did, or else with `reason`.
     [[noreturn]] void Fail(const std::string& reason) const;
 
+private:
     std::string path_;
-    std::unique_ptr<QFileDevice> device_;
+    std::unique_ptr<TFileWriter> writer_;
 };
 
-// Writes `image` into `file` in `format`, with the recipe in its text chunks. Throws
-// TOutputError.
-void WritePicture(TOutputFile& file, QImage image, const QByteArray& format,
-                  const TPictureRecipe& recipe);
+// Writes `image`, with the texts it carries, into `file` in `format`, and commits it. A
+// file is written as the picture is encoded, without a copy of it; standard output, a
+// device or a pipe takes it encoded whole. Throws TOutputError.
+void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format);

@@ -43,6 +43,12 @@ void TPolylineSimplifier::Settle() {
     }
 }
 
+void TPolylineSimplifier::ForgetKeptButLatest() {
+    if (kept_.size() > 1) {
+        kept_.erase(kept_.begin(), kept_.end() - 1);
+    }
+}
+
 bool TPolylineSimplifier::AllNear(QPointF end) const {
     const QPointF start = kept_.back();
     return std::all_of(pending_.begin(), pending_.end(), [&](QPointF point) {

@@ -24,6 +24,10 @@ public:
     // The points kept so far; after Settle, the whole thinned line.
     const std::vector<QPointF>& Kept() const { return kept_; }
 
+    // Forgets the kept points but the latest, which the line goes on from: for a reader
+    // that has taken them, so that the line's memory does not grow with its length.
+    void ForgetKeptButLatest();
+
 private:
     bool AllNear(QPointF end) const;
 

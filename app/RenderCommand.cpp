@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
+#include "app/FrameFolder.h"
 #include "app/OutputFile.h"
 #include "app/ProgressLine.h"
 #include "app/ProgressPacer.h"
@@ -14,15 +15,13 @@
 #include "core/PerformanceCounter.h"
 #include "core/PictureRecipe.h"
 #include "core/RunMessages.h"
+#include "core/StreamFailure.h"
 #include "core/Version.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
-#include <system_error>
 
 namespace {
 
@@ -32,18 +31,12 @@ std::unique_ptr<TOutputFile> OpenIfGiven(const std::string& path) {
     return path.empty() ? nullptr : std::make_unique<TOutputFile>(path);
 }
 
-void MakeFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        throw TOutputError("cannot make the folder '" + folder + "': " + error.message());
+// Flushes `out` and throws TOutputError with the system's reason when anything written to
+// it was lost.
+void CheckStandardOutput(std::ostream& out) {
+    if (const std::optional<std::string> reason = FlushFailure(out)) {
+        throw TOutputError("cannot write standard output: " + *reason);
     }
-}
-
-std::string FramePath(const std::string& folder, std::uint64_t number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(number));
-    return (std::filesystem::path(folder) / name).string();
 }
 
 // How a stage of the job names a file.
@@ -58,12 +51,15 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     TTracePictures pictures(options, run);
     const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
     const std::unique_ptr<TOutputFile> svg = OpenIfGiven(options.SvgFile);
+    std::optional<TFrameFolder> frames;
     if (!options.FramesFolder.empty()) {
-        MakeFolder(options.FramesFolder);
+        frames.emplace(options.FramesFolder);
+    }
+    if (svg) {
+        pictures.StartSvg(*svg);
     }
 
     TPictureRecipe recipe{options.StartValues, 0, PictureOptionsText(options)};
-    std::uint64_t frames = 0;
     const TSystemCounter clock;
     // Not beside trace lines on the same terminal, which it would run into.
     const bool showProgress = errIsTerminal && !options.Quiet && !(options.Trace && outIsTerminal);
@@ -77,12 +73,11 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     settings.WatchPicture = options.Json;
     settings.TraceOut = options.Trace ? &out : nullptr;
     settings.Progress = &progress;
-    if (!options.FramesFolder.empty()) {
+    if (frames) {
         settings.FrameEvery = options.FrameEvery;
         settings.Frame = [&](std::uint64_t ticks) {
-            TOutputFile frame(FramePath(options.FramesFolder, ++frames));
             recipe.Ticks = ticks;
-            WritePicture(frame, pictures.Picture(), "png", recipe);
+            frames->Write(pictures.Picture(recipe));
         };
     }
     const TRunSummary summary = run.Run(settings);
@@ -91,11 +86,12 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     recipe.Ticks = summary.Ticks;
     if (png) {
         progress.Stage("drawing and writing " + FileName(options.PngFile));
-        WritePicture(*png, pictures.Picture(), PictureFormatFor(options.PngFile), recipe);
+        WritePicture(*png, pictures.Picture(recipe),
+                     PictureFormatFor(options.PngFile, options.PictureSize()));
     }
     if (svg) {
         progress.Stage("writing " + FileName(options.SvgFile));
-        pictures.WriteSvg(*svg, RecipeDescription(recipe));
+        pictures.EndSvg(RecipeDescription(recipe));
     }
     pacer.reset();
     progress.Finish();
@@ -106,10 +102,7 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     } else {
         WritePlainSummary(summaryOut, summary);
     }
-    summaryOut.flush();
-    if (!out) {
-        throw TOutputError("cannot write standard output");
-    }
+    CheckStandardOutput(summaryOut);
     if (summary.RanAway) {
         err << Name << ErrorBoxText(RunMessage::Runaway) << '\n';
         return 1;
@@ -123,12 +116,13 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
                bool errIsTerminal, bool outIsTerminal) {
     try {
         const TRenderOptions options = ParseRenderArguments(arguments);
-        if (options.Help) {
-            out << RenderUsage();
-            return 0;
-        }
-        if (options.Version) {
-            out << "orbilux-render " << ProgramVersion << '\n';
+        if (options.Help || options.Version) {
+            if (options.Help) {
+                out << RenderUsage();
+            } else {
+                out << "orbilux-render " << ProgramVersion << '\n';
+            }
+            CheckStandardOutput(out);
             return 0;
         }
         return Render(options, out, err, errIsTerminal, outIsTerminal);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderOptions.h"
 
+#include "app/FrameFolder.h"
 #include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
@@ -8,12 +9,14 @@
 #include "core/RecipeFile.h"
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
+#include "core/TraceGeometry.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -170,6 +173,33 @@ void ReadValuesFrom(TRenderOptions& options) {
     }
 }
 
+// A file's name in a message, whole, as the messages about writing files give it.
+std::string FileQuoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+// Two outputs of one file would leave only the one written last.
+void CheckOutputsApart(const TRenderOptions& options) {
+    const bool png = !options.PngFile.empty();
+    const bool svg = !options.SvgFile.empty();
+    if (png && svg && options.PngFile == "-" && options.SvgFile == "-") {
+        throw TUsageError("--png - and --svg - cannot both write to standard output");
+    }
+    if (png && svg && NameOneFile(options.PngFile, options.SvgFile)) {
+        throw TUsageError("--png " + FileQuoted(options.PngFile) + " and --svg " +
+                          FileQuoted(options.SvgFile) + " name one file; give each its own");
+    }
+    for (const auto& [option, file] :
+         {std::pair{"--png", &options.PngFile}, std::pair{"--svg", &options.SvgFile}}) {
+        if (!file->empty() && !options.FramesFolder.empty() &&
+            TFrameFolder::IsFrameIn(*file, options.FramesFolder)) {
+            throw TUsageError(std::string(option) + " " + FileQuoted(*file) +
+                              " names one of the frames of --frames " +
+                              FileQuoted(options.FramesFolder) + "; give it another name");
+        }
+    }
+}
+
 // The combinations that cannot be carried out.
 void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidthGiven) {
     if (everyGiven && options.FramesFolder.empty()) {
@@ -178,9 +208,7 @@ void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidt
     if (lineWidthGiven && !options.Smooth && options.SvgFile.empty()) {
         throw TUsageError("--line-width needs --smooth or --svg");
     }
-    if (options.PngFile == "-" && options.SvgFile == "-") {
-        throw TUsageError("--png - and --svg - cannot both write to standard output");
-    }
+    CheckOutputsApart(options);
     const bool pictureToStdout = options.PngFile == "-" || options.SvgFile == "-";
     if (pictureToStdout && (options.Json || options.Trace)) {
         throw TUsageError("a picture written to standard output leaves no room there for "
@@ -206,6 +234,10 @@ bool TRenderOptions::IsExactPicture() const {
     return Scale == 1 && !Smooth && HasWindowColours();
 }
 
+QSize TRenderOptions::PictureSize() const {
+    return {Trace::Width * Scale, Trace::Height * Scale};
+}
+
 TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     TRenderOptions options;
     std::vector<std::string_view> values;
@@ -229,7 +261,7 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     }
     CheckTogether(options, everyGiven, lineWidthGiven);
     if (!options.PngFile.empty()) {
-        PictureFormatFor(options.PngFile);
+        PictureFormatFor(options.PngFile, options.PictureSize());
     }
     if (options.ValuesFrom.empty()) {
         options.StartValues = ConvertStartValues(values);

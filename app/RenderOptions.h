@@ -4,6 +4,7 @@
 #include "core/StartValues.h"
 
 #include <QColor>
+#include <QSize>
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,8 @@ struct TRenderOptions {
     bool IsExactPicture() const;
     // True when the colours are the window's white on black.
     bool HasWindowColours() const;
+    // The picture's size: the window's 800 by 600 pixels, Scale times over.
+    QSize PictureSize() const;
 };
 
 // Parses the arguments after the program name; reads the start values of --values-from.

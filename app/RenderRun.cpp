@@ -6,6 +6,7 @@
 #include "core/ClippedWalk.h"
 #include "core/Exceptions.h"
 #include "core/RunMessages.h"
+#include "core/StreamFailure.h"
 #include "core/TraceGeometry.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ TRunSummary TRenderRun::Run(const TRunSettings& settings) {
                                << simulation_.PixY << ' ' << (crossed ? 1 : 0) << '\n';
             // A reader that went away (`--trace | head`) ends the run at once.
             if (!*settings.TraceOut) {
-                throw TOutputError("cannot write standard output");
+                throw TOutputError("cannot write standard output: " + WriteFailureReason());
             }
         }
         if (settings.Frame && summary.Ticks % settings.FrameEvery == 0) {

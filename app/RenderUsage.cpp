@@ -20,11 +20,13 @@ Run:
 Pictures (default: none). Without the options below a picture is exactly the window's:
 800 by 600 pixels, white on black.
   --png FILE         write the picture to FILE, in the format of its extension (.png, .jpg,
-                     .bmp, ... as the installed image writers allow); "-" writes PNG to
-                     standard output. A PNG carries its recipe: the values, the ticks, the
-                     options below and the program's version
+                     .bmp, ... as the installed image writers allow at the picture's size);
+                     "-" writes PNG to standard output. A PNG carries its recipe: the
+                     values, the ticks, the options below and the program's version. A
+                     file is replaced only by a whole new one
   --frames DIR       also write the picture every --every ticks and at the end, as
-                     DIR/frame-000001.png and on (default: no frames)
+                     DIR/frame-000001.png and on, into a folder that holds no frames yet
+                     (default: no frames)
   --every N          ticks between two frames (default: 1000)
 
 Not the window's picture:

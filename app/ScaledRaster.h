@@ -30,7 +30,7 @@ public:
     bool Start(const TOscillatorModel& model) override;
     bool Tick(const TOscillatorModel& model) override;
 
-    const QImage& Picture() const { return image_; }
+    QImage& Picture() { return image_; }
 
 private:
     using TSums = std::pair<Oscillator::Extended, Oscillator::Extended>;

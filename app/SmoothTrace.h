@@ -6,13 +6,10 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-class TOutputFile;
 
 // How the smooth line is drawn: `Scale` output pixels per pixel of the 800 by 600 picture.
 struct TSmoothStyle {
@@ -44,22 +41,18 @@ private:
 
 // The smooth line as an antialiased raster picture, drawn with Qt's painter. It draws the
 // points kept since the last call at each call of Picture, so a film of frames costs no
-// more than one picture.
+// more than one picture. The painter is put away between calls: the picture can then be
+// read, and given texts, without a copy of it.
 class TSmoothPicture {
 public:
     // Throws std::bad_alloc when the picture cannot be had.
     TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style);
 
-    const QImage& Picture();
+    QImage& Picture();
 
 private:
     TSmoothTrace& trace_;
+    TSmoothStyle style_;
     QImage image_;
-    QPainter painter_;
     std::size_t drawn_ = 0; // points of the line drawn so far
 };
-
-// Writes the whole smooth line of `trace` as an SVG file into `file`, with the picture's
-// recipe text as its description. Throws TOutputError.
-void WriteSvg(TSmoothTrace& trace, const TSmoothStyle& style, const std::string& description,
-              TOutputFile& file);

@@ -5,11 +5,9 @@ TTracePictures::TTracePictures(const TRenderOptions& options, TRenderRun& run)
     : options_(options),
       run_(run), style_{options.Scale, options.LineWidth, options.Color, options.Background} {
     const bool picture = !options.PngFile.empty() || !options.FramesFolder.empty();
-    if (options.Smooth || !options.SvgFile.empty()) {
+    if (picture && options.Smooth) {
         smooth_ = std::make_unique<TSmoothTrace>(options.Scale);
         run.Add(*smooth_);
-    }
-    if (picture && options.Smooth) {
         smoothPicture_ = std::make_unique<TSmoothPicture>(*smooth_, style_);
     } else if (picture && options.Scale > 1) {
         scaled_ = std::make_unique<TScaledRaster>(options.Scale, options.Color, options.Background);
@@ -17,19 +15,29 @@ TTracePictures::TTracePictures(const TRenderOptions& options, TRenderRun& run)
     }
 }
 
-QImage TTracePictures::Picture() {
+const QImage& TTracePictures::Picture(const TPictureRecipe& recipe) {
+    // The recipe's texts go on the picture itself, which no other image shares, so that
+    // setting them copies nothing.
+    QImage* picture = &exact_;
     if (smoothPicture_) {
-        return smoothPicture_->Picture();
+        picture = &smoothPicture_->Picture();
+    } else if (scaled_) {
+        picture = &scaled_->Picture();
+    } else {
+        const QImage& exact = run_.Picture().Image();
+        exact_ = options_.HasWindowColours()
+                     ? exact.copy()
+                     : RecolouredPicture(exact, options_.Color, options_.Background);
     }
-    if (scaled_) {
-        return scaled_->Picture();
-    }
-    const QImage& exact = run_.Picture().Image();
-    return options_.HasWindowColours()
-               ? exact
-               : RecolouredPicture(exact, options_.Color, options_.Background);
+    WriteRecipe(*picture, recipe);
+    return *picture;
 }
 
-void TTracePictures::WriteSvg(TOutputFile& file, const std::string& description) {
-    ::WriteSvg(*smooth_, style_, description, file);
+void TTracePictures::StartSvg(TOutputFile& file) {
+    svg_ = std::make_unique<TSvgTrace>(style_, file);
+    run_.Add(*svg_);
+}
+
+void TTracePictures::EndSvg(const std::string& description) {
+    svg_->End(description);
 }

@@ -5,6 +5,8 @@
 #include "app/RenderRun.h"
 #include "app/ScaledRaster.h"
 #include "app/SmoothTrace.h"
+#include "app/SvgTrace.h"
+#include "platform/RecipeImage.h"
 
 #include <QImage>
 
@@ -14,24 +16,29 @@
 class TOutputFile;
 
 // The drawings the options ask for, following the run: the window's picture as it stands,
-// recoloured, the finer grid of --scale, or the smooth line of --smooth and --svg.
+// recoloured, the finer grid of --scale, the smooth line of --smooth, and the SVG.
 class TTracePictures {
 public:
     // Adds its drawings to `run`. Throws Exception when the start has no place in them and
     // std::bad_alloc when a picture cannot be had.
     TTracePictures(const TRenderOptions& options, TRenderRun& run);
 
-    // The picture of --png and of the frames, as drawn so far.
-    QImage Picture();
+    // The picture of --png and of the frames, as drawn so far, carrying `recipe`. The big
+    // pictures are given as they are, not copied.
+    const QImage& Picture(const TPictureRecipe& recipe);
 
-    // Writes the smooth line as SVG. Throws TOutputError.
-    void WriteSvg(TOutputFile& file, const std::string& description);
+    // Writes the SVG into `file` as the run goes on. Throws TOutputError.
+    void StartSvg(TOutputFile& file);
+    // Ends the SVG with `description`. Throws TOutputError.
+    void EndSvg(const std::string& description);
 
 private:
     const TRenderOptions& options_;
-    const TRenderRun& run_;
+    TRenderRun& run_;
     TSmoothStyle style_;
     std::unique_ptr<TScaledRaster> scaled_;
     std::unique_ptr<TSmoothTrace> smooth_;
     std::unique_ptr<TSmoothPicture> smoothPicture_;
+    std::unique_ptr<TSvgTrace> svg_;
+    QImage exact_; // the window's picture as it was last asked for, with its recipe
 };

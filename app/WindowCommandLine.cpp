@@ -5,6 +5,7 @@
 #include "core/RecipeFile.h"
 #include "core/Simulation.h"
 #include "core/StartValuesText.h"
+#include "core/StreamFailure.h"
 #include "core/Version.h"
 
 #include <QCommandLineParser>
@@ -152,8 +153,12 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
 
 std::optional<int> AnswerWindowCommandLine(const TWindowCommandLine& commandLine) {
     if (commandLine.ExitStatus) {
-        std::cout << commandLine.Output << std::flush;
+        std::cout << commandLine.Output;
         std::cerr << commandLine.Error << std::flush;
+        if (const std::optional<std::string> reason = FlushFailure(std::cout)) {
+            std::cerr << "orbilux: cannot write standard output: " << *reason << '\n';
+            return 1;
+        }
     }
     return commandLine.ExitStatus;
 }

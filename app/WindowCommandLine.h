@@ -26,5 +26,6 @@ inline constexpr int BadCommandLineStatus = 2;
 TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments);
 
 // Writes the command line's answer, if it has one, to standard output and error. Returns
-// its exit status, or none when the window is to be made.
+// its exit status (1 when standard output took not all of it, with the reason on standard
+// error), or none when the window is to be made.
 std::optional<int> AnswerWindowCommandLine(const TWindowCommandLine& commandLine);

@@ -10,6 +10,7 @@
 #include "core/SoftExtended.h"
 #include "core/SoftModelTick.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -62,7 +64,7 @@ std::uint64_t SignificandBits(TRandom& random) {
 }
 
 double DoubleOf(bool negative, int biased, std::uint64_t fraction) {
-    return std::bit_cast<double>((std::uint64_t{negative} << 63) |
+    return std::bit_cast<double>((static_cast<std::uint64_t>(negative) << 63) |
                                  (static_cast<std::uint64_t>(biased) << 52) |
                                  (fraction & ((std::uint64_t{1} << 52) - 1)));
 }
@@ -363,7 +365,11 @@ std::string StateDifference(const TOscillatorModel& before, const TOscillatorMod
 }
 
 bool SameState(const TOscillatorModel& a, const TOscillatorModel& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    std::uint64_t aBits[sizeof a / 8];
+    std::uint64_t bBits[sizeof b / 8];
+    std::memcpy(aBits, &a, sizeof a);
+    std::memcpy(bBits, &b, sizeof b);
+    return std::equal(std::begin(aBits), std::end(aBits), std::begin(bBits));
 }
 
 } // namespace
@@ -426,11 +432,11 @@ int main(int argc, char** argv) {
         }
         const Extended x = Hardware(a);
         const Extended y = Hardware(b);
-        const int soft =
-            (a == b) | (a != b) << 1 | (a < b) << 2 | (a > b) << 3 | (a <= b) << 4 | (a >= b) << 5;
-        const int hard =
-            (x == y) | (x != y) << 1 | (x < y) << 2 | (x > y) << 3 | (x <= y) << 4 | (x >= y) << 5;
-        return soft == hard ? std::string() : Text(a) + " ? " + Text(b);
+        const bool soft[] = {a == b, a != b, a<b, a> b, a <= b, a >= b};
+        const bool hard[] = {x == y, x != y, x<y, x> y, x <= y, x >= y};
+        return std::equal(std::begin(soft), std::end(soft), std::begin(hard))
+                   ? std::string()
+                   : Text(a) + " ? " + Text(b);
     });
     same &= Check("truncation to int32", count, 9, [](TRandom& random) {
         const TSoftExtended a =

@@ -46,8 +46,8 @@ public:
     }
 
 private:
-    mpfr_t x_;
-    mpfr_t y_;
+    mpfr_t x_{};
+    mpfr_t y_{};
 };
 
 bool Same(double a, double b) {

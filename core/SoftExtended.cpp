@@ -92,7 +92,7 @@ TSoftExtended Zero(bool negative) {
 // (-1)^negative * significand * 2^exponent, the significand's top bit set, rounded to a
 // double as the x87 stores it: to nearest even, to a double's denormals, and to infinity.
 double RoundToDouble(bool negative, std::uint64_t significand, int exponent) {
-    const std::uint64_t sign = std::uint64_t{negative} << 63;
+    const std::uint64_t sign = static_cast<std::uint64_t>(negative) << 63;
     constexpr std::uint64_t InfinityBits = std::uint64_t{0x7FF} << 52;
     int biased = exponent + 63 + 1023; // a double's biased exponent for the top bit
     if (biased > 2046) {
@@ -274,7 +274,7 @@ TSoftExtended::TSoftExtended(double value) {
 }
 
 TSoftExtended::operator double() const {
-    const std::uint64_t sign = std::uint64_t{IsNegative(*this)} << 63;
+    const std::uint64_t sign = static_cast<std::uint64_t>(IsNegative(*this)) << 63;
     if (IsNaN(*this)) {
         // The payload's top 52 bits, made quiet.
         return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52) |

@@ -83,7 +83,7 @@ public:
 
     // a * b, truncated: below the last limb in use lies less than one unit of it.
     TFixed Multiply(const TFixed& a, const TFixed& b) const {
-        std::array<std::uint64_t, 2 * (MaxFractionLimbs + 1)> full{};
+        std::array<std::uint64_t, std::size_t{2} * (MaxFractionLimbs + 1)> full{};
         for (int i = fraction_; i >= 0; --i) {
             std::uint64_t carry = 0;
             for (int j = fraction_; j >= 0; --j) {
@@ -170,8 +170,9 @@ public:
         // The leading one has weight 2^(63 - lead - 64 * first); kept's top bit (52) stands
         // for it, or for twice it after a carry out of the 53 bits.
         const int exponent = 63 - lead - 64 * first;
-        const auto biased = static_cast<std::uint64_t>(exponent + 1023);
-        return BitCast<double>((std::uint64_t{negative} << 63) | (((biased - 1) << 52) + kept));
+        const int biased = exponent + 1023;
+        return BitCast<double>((static_cast<std::uint64_t>(negative) << 63) |
+                               ((static_cast<std::uint64_t>(biased - 1) << 52) + kept));
     }
 
     TFixed FromDouble(double magnitude) const {
@@ -199,9 +200,9 @@ private:
 
 // x >= 0 reduced: x = (4k + Quadrant) * pi/2 + t, |t| <= pi/4, as |t| and its sign.
 struct TReduced {
-    int Quadrant;
+    int Quadrant = 0;
     TFixed T;
-    bool TNegative;
+    bool TNegative = false;
 };
 
 TReduced Reduce(const TArithmetic& arithmetic, double x) {

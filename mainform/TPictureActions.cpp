@@ -4,7 +4,9 @@
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFormats.h"
 #include "platform/RecipeImage.h"
+#include "platform/TFileWriter.h"
 #include "platform/TImage.h"
 #include "platform/TPicture.h"
 
@@ -15,11 +17,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -104,9 +106,16 @@ void TPictureActions::SavePicture() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     }
+    const QSize size = source_.Picture()->Image().size();
+    const QList<QByteArray> extensions = PictureExtensions(size);
+    QStringList patterns;
+    for (const QByteArray& extension : extensions) {
+        patterns << QStringLiteral("*.") + QString::fromLatin1(extension);
+    }
     QFileDialog dialog(&window_, QStringLiteral("Save Picture As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("PNG pictures (*.png)"));
+    dialog.setNameFilters({QStringLiteral("PNG pictures (*.png)"),
+                           QStringLiteral("Pictures (%1)").arg(patterns.join(' '))});
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.setDirectory(folder);
     dialog.selectFile(QStringLiteral("orbilux.png"));
@@ -114,25 +123,29 @@ void TPictureActions::SavePicture() {
         return;
     }
     const QString path = dialog.selectedFiles().constFirst();
-    settings.setValue(QString::fromLatin1(FolderKey), QFileInfo(path).absolutePath());
-
-    // Written beside the file and put in its place only when complete, so a failed write
-    // leaves a file of that name as it was.
-    const QImage image = PictureWithRecipe();
-    QSaveFile file(path);
-    const auto fail = [&](const QString& why) {
+    const auto fail = [&](const std::string& why) {
         throw Exception("The picture could not be saved as '" +
-                        QDir::toNativeSeparators(path).toStdString() + "': " + why.toStdString());
+                        QDir::toNativeSeparators(path).toStdString() + "': " + why);
     };
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(file.errorString());
+    // The format the name asks for, as the renderer writes it.
+    const QByteArray format = PictureFormatOf(path, size);
+    if (format.isEmpty()) {
+        fail("no picture format of its size has the ending of that name; give it one of ." +
+             extensions.join(", .").toStdString());
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        fail(writer.errorString());
+    // A file of that name is replaced only by the whole picture; a device is written
+    // directly.
+    const QImage image = PictureWithRecipe();
+    try {
+        TFileWriter file(path.toStdString());
+        QImageWriter writer(&file, format);
+        if (!writer.write(image) && file.WriteError() == 0) {
+            fail(writer.errorString().toStdString());
+        }
+        file.Commit();
+    } catch (const std::system_error& error) {
+        fail(error.what());
     }
-    if (!file.commit()) {
-        fail(file.errorString());
-    }
+    // Only a folder that took a picture is offered again.
+    settings.setValue(QString::fromLatin1(FolderKey), QFileInfo(path).absolutePath());
 }

@@ -22,8 +22,9 @@ struct TPictureSource {
 };
 
 // The trace picture leaves the window through the view's context menu, and through the
-// same actions' shortcuts wherever the focus is: Copy Picture, Save Picture As… (PNG, the
-// last folder remembered) and Copy Values (the renderer's command line that draws the
+// same actions' shortcuts wherever the focus is: Copy Picture, Save Picture As… (in the
+// format the name asks for, PNG by default; the folder of the last save remembered) and
+// Copy Values (the renderer's command line that draws the
 // very same picture). Copied and saved pictures carry their recipe. Until the view has
 // shown a run there is nothing to take, and the actions are disabled.
 class TPictureActions : public QObject {

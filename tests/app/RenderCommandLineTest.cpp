@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +47,16 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
     const QString png = Path("never.png");
     QFile noRecipe(Path("plain.png"));
     ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(&noRecipe, "PNG"));
+    // Names of one file: a link to a file, a link to where a file would be, a second name.
+    ASSERT_TRUE(QFile::link(noRecipe.fileName(), Path("link.png")));
+    ASSERT_TRUE(QFile::link(Path("missing.svg"), Path("link.svg")));
+    ASSERT_EQ(::link(noRecipe.fileName().toLocal8Bit().constData(),
+                     Path("second.png").toLocal8Bit().constData()),
+              0);
+    const auto oneFile = [](const QString& png, const QString& svg) {
+        return "--png '" + png.toStdString() + "' and --svg '" + svg.toStdString() +
+               "' name one file; give each its own";
+    };
     struct TCase {
         QStringList Arguments;
         std::string Message; // the start of the message after the program's name
@@ -82,6 +93,27 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
          "a picture written to standard output leaves no room there for --json or --trace", true},
         {WithInitialValues({"--png", "-", "--svg", "-"}),
          "--png - and --svg - cannot both write to standard output", true},
+        {WithInitialValues({"--png", png, "--svg", png}), oneFile(png, png), true},
+        {WithInitialValues({"--png", Path("link.png"), "--svg", noRecipe.fileName()}),
+         oneFile(Path("link.png"), noRecipe.fileName()), true},
+        {WithInitialValues({"--png", Path("link.svg"), "--svg", Path("missing.svg")}),
+         oneFile(Path("link.svg"), Path("missing.svg")), true},
+        {WithInitialValues({"--png", Path("second.png"), "--svg", Path("./plain.png")}),
+         oneFile(Path("second.png"), Path("./plain.png")), true},
+        {WithInitialValues({"--png", "-", "--svg", "/dev/stdout"}), oneFile("-", "/dev/stdout"),
+         true},
+        {WithInitialValues({"--frames", Path("f"), "--png", Path("f/frame-000002.png")}),
+         "--png '" + Path("f/frame-000002.png").toStdString() +
+             "' names one of the frames of --frames '" + Path("f").toStdString() +
+             "'; give it another name",
+         true},
+        // A format that cannot hold the picture at its size.
+        {WithInitialValues({"--png", Path("picture.ico")}),
+         "a .ico file cannot hold the picture's 800 by 600 pixels; the name '" +
+             Path("picture.ico").toStdString() + "' should end in .bmp, .jpeg, .jpg, .pbm",
+         true},
+        {WithInitialValues({"--scale", "2", "--png", Path("picture.CUR")}),
+         "a .cur file cannot hold the picture's 1600 by 1200 pixels", true},
         {WithInitialValues({"--png", Path("picture")}),
          "cannot tell a picture format from the name '" + Path("picture").toStdString() + "'",
          true},

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -23,6 +24,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -296,6 +298,69 @@ TEST_F(RenderPictures, TheSvgIsTheSmoothLineAsAVectorFile) {
     const qsizetype points = text.count(',');
     EXPECT_LT(points, 3000) << "the thinned line keeps fewer points than ticks";
     EXPECT_GT(points, 1000) << "but the line of a fast motion bends at nearly every tick";
+}
+
+// Runs a common SVG tool on a file; its exit status, -1 when it did not run.
+int RunTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(50'000) || tool.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << program.toStdString()
+                      << " did not run: " << tool.errorString().toStdString();
+        return -1;
+    }
+    return tool.exitCode();
+}
+
+// Every SVG the renderer writes opens in the common tools, however long the trace, for the
+// line comes in polylines of at most 4096 points; and the recipe stands near the start.
+TEST_F(RenderPictures, EverySvgOpensInTheCommonTools) {
+    const QStringList frictionless = {"300", "150", "0", "135", "1",     "0",
+                                      "100", "50",  "0", "45",  "16.05", "0"};
+    struct TCase {
+        QStringList Arguments;
+        QSize Size;
+        bool ToStandardOutput;
+    };
+    const std::vector<TCase> cases = {
+        // Once one polyline of 15 MB, which none of the tools opened.
+        {QStringList{"--ticks", "1000000", "--svg", Path("long.svg")} + frictionless,
+         {800, 600},
+         false},
+        {WithInitialValues({"--ticks", "3000", "--scale", "2", "--line-width", "3", "--color",
+                            "#80ff8000", "--background", "#00000000", "--svg", Path("styled.svg")}),
+         {1600, 1200},
+         false},
+        {QStringList{"--ticks", "20000", "--svg", "-"} + frictionless, {800, 600}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        const QString svg =
+            c.ToStandardOutput ? Path("output.svg") : c.Arguments[c.Arguments.indexOf("--svg") + 1];
+        TRenderProcessSettings settings;
+        settings.StandardOutputFile = c.ToStandardOutput ? svg : QString();
+        const TRenderProcessResult run = RunRender(c.Arguments, settings);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+
+        const QString drawn = Path("drawn.png");
+        EXPECT_EQ(RunTool("rsvg-convert", {"-o", drawn, svg}), 0);
+        EXPECT_EQ(QImage(drawn).size(), c.Size);
+        EXPECT_EQ(RunTool("xmllint", {"--noout", svg}), 0);
+        EXPECT_EQ(RunTool("convert", {svg, Path("converted.png")}), 0);
+
+        const QByteArray text = FileBytes(svg);
+        qsizetype longest = 0;
+        for (qsizetype at = text.indexOf("<polyline"); at >= 0;) {
+            const qsizetype next = text.indexOf("<polyline", at + 1);
+            longest = std::max(longest, (next < 0 ? text.size() : next) - at);
+            at = next;
+        }
+        EXPECT_LT(longest, 4096 * 24);
+        const qsizetype description = text.indexOf("<desc>Orbilux ");
+        EXPECT_GE(description, 0);
+        EXPECT_LT(description, 1024) << "where readers of the recipe look for it";
+        EXPECT_GT(text.indexOf("; ticks " + c.Arguments[1].toLatin1()), description);
+    }
 }
 
 TEST_F(RenderPictures, FramesShowTheTraceGrowing) {

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -171,6 +173,44 @@ TEST_F(MainFormOutward, AFailedSaveSaysWhyAndLosesNothing) {
         << boxes_.Boxes()[0].Text.toStdString();
     EXPECT_GT(boxes_.Boxes()[0].Text.size(), 40 + path.size()) << "and why";
     EXPECT_EQ(TracePicture(), before);
+    EXPECT_FALSE(QSettings().contains(TPictureActions::FolderKey))
+        << "a folder that took no picture is not offered again";
+}
+
+TEST_F(MainFormOutward, SavePictureAsWritesTheFormatTheNameAsksFor) {
+    RunTicks(100);
+    Refresh();
+    QTest::mouseClick(Form().Button2, Qt::LeftButton);
+    QTemporaryDir folder;
+    struct TCase {
+        const char* Name;
+        QByteArray Format; // empty: refused
+    };
+    std::size_t refused = 0;
+    for (const TCase& c : {TCase{"saved.jpg", "jpeg"}, TCase{"saved.BMP", "bmp"},
+                           TCase{"saved.ico", ""}, TCase{"saved.xyz", ""}}) {
+        SCOPED_TRACE(c.Name);
+        const QString path = folder.filePath(c.Name);
+        AnswerFileDialog([&](QFileDialog& dialog) {
+            dialog.selectFile(path);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        Action("SavePicture")->trigger();
+        QImageReader saved(path);
+        if (c.Format.isEmpty()) {
+            ASSERT_EQ(boxes_.Boxes().size(), ++refused);
+            EXPECT_TRUE(boxes_.Boxes().back().Text.startsWith(
+                "The picture could not be saved as '" + path +
+                "': no picture format of its size has the ending of that name; give it one of "
+                ".bmp, .jpeg, .jpg"))
+                << boxes_.Boxes().back().Text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            ASSERT_EQ(boxes_.Boxes().size(), refused);
+            EXPECT_EQ(saved.format(), c.Format);
+            EXPECT_EQ(saved.size(), QSize(800, 600));
+        }
+    }
 }
 
 // A run that ends by itself before the first refresh shows its own picture, not the last run's.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A picture's recipe in its PNG text chunks, the keys both programs write and read:
-// "Orbilux Values", "Orbilux Ticks" and "Software".
+// A picture's recipe in its PNG's text chunks, the keys both programs write and read
+// ("Orbilux Values", "Orbilux Ticks", "Software"): put into the canvas's PNG, and made
+// readable for the core's reader, which has no zlib here, in a PNG that compressed them.
 "use strict";
 
 const RecipePng = (() => {
@@ -26,14 +27,7 @@ const RecipePng = (() => {
   }
 
   function TextChunk(key, value) {
-    const data = new Uint8Array([...Latin1(key), 0, ...Latin1(value)]);
-    const chunk = new Uint8Array(12 + data.length);
-    const view = new DataView(chunk.buffer);
-    view.setUint32(0, data.length);
-    chunk.set(Latin1("tEXt"), 4);
-    chunk.set(data, 8);
-    view.setUint32(8 + data.length, Crc(chunk.subarray(4, 8 + data.length)));
-    return chunk;
+    return Chunk("tEXt", new Uint8Array([...Latin1(key), 0, ...Latin1(value)]));
   }
 
   function IsPng(bytes) {
@@ -82,46 +76,59 @@ const RecipePng = (() => {
     return out;
   }
 
+  function Chunk(type, data) {
+    const chunk = new Uint8Array(12 + data.length);
+    const view = new DataView(chunk.buffer);
+    view.setUint32(0, data.length);
+    chunk.set(Latin1(type), 4);
+    chunk.set(data, 8);
+    view.setUint32(8 + data.length, Crc(chunk.subarray(4, 8 + data.length)));
+    return chunk;
+  }
+
   async function Inflate(data) {
     const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate"));
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
-  // The text chunks of a PNG (tEXt, zTXt and iTXt) as a list of key, text, key, text...,
-  // or null when it is no PNG.
-  async function ReadTexts(bytes) {
-    const chunks = Chunks(bytes);
-    if (chunks === null) {
-      return null;
-    }
-    const latin1 = new TextDecoder("latin1");
-    const utf8 = new TextDecoder("utf-8");
-    const texts = [];
-    for (const { type, data } of chunks) {
-      const zero = data.indexOf(0);
-      if (zero < 0 || !["tEXt", "zTXt", "iTXt"].includes(type)) {
-        continue;
+  // The text chunk of a compressed one (zTXt, or iTXt with its flag set), or null for any
+  // other chunk or one that does not inflate.
+  async function Inflated({ type, data }) {
+    const zero = data.indexOf(0);
+    try {
+      if (type === "zTXt" && zero > 0 && data[zero + 1] === 0) {
+        return Chunk("tEXt", new Uint8Array([...data.subarray(0, zero + 1), ...(await Inflate(data.subarray(zero + 2)))]));
       }
-      const key = latin1.decode(data.subarray(0, zero));
-      if (type === "tEXt") {
-        texts.push(key, latin1.decode(data.subarray(zero + 1)));
-      } else if (type === "zTXt") {
-        texts.push(key, latin1.decode(await Inflate(data.subarray(zero + 2))));
-      } else {
-        const compressed = data[zero + 1] === 1;
+      if (type === "iTXt" && zero > 0 && data[zero + 1] === 1 && data[zero + 2] === 0) {
         const language = data.indexOf(0, zero + 3);
         const translated = language < 0 ? -1 : data.indexOf(0, language + 1);
-        if (translated < 0) {
-          continue;
+        if (translated > 0) {
+          const head = data.slice(0, translated + 1);
+          head[zero + 1] = 0; // not compressed
+          return Chunk("iTXt", new Uint8Array([...head, ...(await Inflate(data.subarray(translated + 1)))]));
         }
-        const text = data.subarray(translated + 1);
-        texts.push(key, utf8.decode(compressed ? await Inflate(text) : text));
       }
+    } catch {
+      // a damaged stream: the chunk is left for the reader to refuse
     }
-    return texts;
+    return null;
   }
 
-  return { WithTexts, ReadTexts };
+  // `bytes` with its compressed text chunks inflated, for a reader without zlib; anything
+  // that is not a whole PNG is left as it is, for the reader to say what it is.
+  async function WithTextsInflated(bytes) {
+    const chunks = Chunks(bytes);
+    if (chunks === null) {
+      return bytes;
+    }
+    const parts = [bytes.subarray(0, 8)];
+    for (const chunk of chunks) {
+      parts.push((await Inflated(chunk)) ?? bytes.subarray(chunk.start, chunk.end));
+    }
+    return new Uint8Array(await new Blob(parts).arrayBuffer());
+  }
+
+  return { WithTexts, WithTextsInflated };
 })();
 
 if (typeof module !== "undefined") {

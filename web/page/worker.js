@@ -133,8 +133,8 @@ const Handlers = {
   boxTexts({ values }) {
     postMessage({ type: "boxTexts", texts: Strings(run.BoxTexts(values)) });
   },
-  pictureBoxTexts({ chunks, name }) {
-    postMessage({ type: "boxTexts", texts: Strings(run.PictureBoxTexts(List(chunks), name)) });
+  pictureBoxTexts({ bytes, name }) {
+    postMessage({ type: "boxTexts", texts: Strings(run.PictureBoxTexts(new Uint8Array(bytes), name)) });
   },
   // The picture as it stands with its recipe, for the picture's menu: asked for only then,
   // since finding the picture's last change makes up to a refresh's ticks again.
@@ -150,9 +150,6 @@ const Handlers = {
       },
       [picture]
     );
-  },
-  errorText({ message }) {
-    postMessage({ type: "error", message: orbilux.ErrorBoxText(message) });
   },
   // The bare tick in a tight loop, for the bench: as many ticks as `seconds` allow.
   bareTicks({ texts, seconds }) {

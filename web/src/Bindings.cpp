@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the page's worker sees of the core: the run and the error box's text rule.
-#include "core/Exceptions.h"
+// What the page's worker sees of the core: the run, its picture and its recipe.
 #include "web/src/TWebRun.h"
 
 #include <emscripten/bind.h>
@@ -27,6 +26,4 @@ EMSCRIPTEN_BINDINGS(Orbilux) {
         .function("RecipeTicks", &TWebRun::RecipeTicks)
         .function("BoxTexts", &TWebRun::BoxTexts)
         .function("PictureBoxTexts", &TWebRun::PictureBoxTexts);
-    emscripten::function(
-        "ErrorBoxText", +[](const std::string& message) { return ErrorBoxText(message); });
 }

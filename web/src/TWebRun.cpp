@@ -3,14 +3,15 @@
 
 #include "core/Exceptions.h"
 #include "core/PictureRecipe.h"
+#include "core/RecipeFile.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
+#include "core/TMemorySource.h"
 #include "core/TraceGeometry.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -135,24 +136,12 @@ std::vector<std::string> TWebRun::BoxTexts(const std::string& recipeValues) cons
     return texts;
 }
 
-std::vector<std::string> TWebRun::PictureBoxTexts(const std::vector<std::string>& chunks,
+std::vector<std::string> TWebRun::PictureBoxTexts(const std::string& bytes,
                                                   const std::string& name) const {
-    std::optional<TPictureRecipe> recipe;
     try {
-        recipe = RecipeFromTexts([&](std::string_view key) {
-            for (std::size_t i = 0; i + 1 < chunks.size(); i += 2) {
-                if (chunks[i] == key) {
-                    return chunks[i + 1];
-                }
-            }
-            return std::string();
-        });
-    } catch (const Exception& error) {
-        return {ErrorBoxText("the recipe of '" + name + "' is damaged: " + error.Message())};
+        TMemorySource source(bytes);
+        return BoxTexts(StartValuesText(ReadRecipe(source, name).Values));
+    } catch (...) {
+        return {EscapedErrorText()};
     }
-    if (!recipe) {
-        return {ErrorBoxText("the picture '" + name +
-                             "' carries no start values (it was not written by Orbilux)")};
-    }
-    return BoxTexts(StartValuesText(recipe->Values));
 }

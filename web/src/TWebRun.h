@@ -50,8 +50,9 @@ public:
     // The boxes' texts, in this separator, for start values as a recipe or a link carries
     // them; on an error, one text: the error box's.
     std::vector<std::string> BoxTexts(const std::string& recipeValues) const;
-    // The same for the text chunks (key, text, key...) of the picture file `name`.
-    std::vector<std::string> PictureBoxTexts(const std::vector<std::string>& chunks,
+    // The same for the recipe of the picture file `name` (PNG, JPEG or SVG) whose bytes these
+    // are, read as the window reads a dropped one.
+    std::vector<std::string> PictureBoxTexts(const std::string& bytes,
                                              const std::string& name) const;
 
 private:

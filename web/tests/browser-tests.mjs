@@ -2,7 +2,7 @@
 // The web page in headless Chromium: the picture and the values against the native
 // renderer's, the window's error messages, the keyboard, the accessibility tree, another
 // language's decimal separator and the saved picture's way back into the renderer.
-//   node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER
+//   node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER [PART_OF_A_TEST_NAME]
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -24,9 +24,9 @@ import {
 } from "./PageSupport.mjs";
 import { Serve } from "../serve.mjs";
 
-const [pageFolder, renderer] = process.argv.slice(2);
+const [pageFolder, renderer, only = ""] = process.argv.slice(2);
 if (!pageFolder || !renderer) {
-  console.error("usage: node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER");
+  console.error("usage: node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER [PART_OF_A_TEST_NAME]");
   process.exit(2);
 }
 if (!existsSync(join(pageFolder, "orbilux.wasm"))) {
@@ -256,9 +256,21 @@ const Tests = {
       await page.waitForFunction((a1) => document.getElementById("A1").value === a1, {}, values[0]);
       Equal(await Texts(page, StartBoxes), values, "the boxes of the renderer's picture");
 
-      await (await page.$("#PictureFile")).uploadFile(join(pageFolder, "orbilux.svg"));
-      await page.waitForFunction(() => document.getElementById("ErrorBox").open);
-      Equal((await ErrorBox(page)).text, "cannot read the picture 'orbilux.svg': it is not a PNG picture.", "a file that is no PNG");
+      // The window's messages, from the core's reader.
+      const foreign = [
+        { file: join(pageFolder, "orbilux.css"), message: "'orbilux.css' is not a PNG, JPEG or SVG picture." },
+        {
+          file: join(pageFolder, "orbilux.svg"),
+          message: "the picture 'orbilux.svg' carries no start values (it was not written by Orbilux)",
+        },
+      ];
+      for (const { file, message } of foreign) {
+        await (await page.$("#PictureFile")).uploadFile(file);
+        await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+        Equal((await ErrorBox(page)).text, message, file);
+        await page.keyboard.press("Enter");
+        Equal(await Texts(page, StartBoxes), values, `${file} leaves the boxes as they were`);
+      }
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
@@ -366,8 +378,9 @@ const address = `http://127.0.0.1:${server.address().port}/`;
 const browser = await LaunchBrowser();
 let failed = 0;
 let number = 0;
-console.log(`1..${Object.keys(Tests).length}`);
-for (const [name, test] of Object.entries(Tests)) {
+const chosen = Object.entries(Tests).filter(([name]) => name.includes(only));
+console.log(`1..${chosen.length}`);
+for (const [name, test] of chosen) {
   ++number;
   try {
     await test(browser, address);
