@@ -4,6 +4,7 @@
 #include "core/Exceptions.h"
 #include "core/PictureTexts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +13,18 @@
 #include <unistd.h>
 
 namespace {
+
+#if defined(_WIN32)
+// Windows reads a file in binary mode only when told, has no named pipes among its paths,
+// and counts a read in an unsigned int.
+constexpr int OpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+using TReadCount = unsigned int;
+#else
+constexpr int OpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+using TReadCount = std::size_t;
+#endif
+// The most one read asks for, which every system's count holds.
+constexpr std::size_t MaxRead = std::size_t{1} << 30;
 
 std::string SystemReason(int error) {
     return std::strerror(error);
@@ -22,7 +35,7 @@ std::string SystemReason(int error) {
 class TFileSource : public TByteSource {
 public:
     explicit TFileSource(const std::string& path) : name_(path) {
-        descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        descriptor_ = ::open(path.c_str(), OpenFlags);
         if (descriptor_ < 0) {
             Fail(errno);
         }
@@ -46,7 +59,8 @@ public:
     std::size_t Read(char* data, std::size_t size) override {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t count = ::read(descriptor_, data + done, size - done);
+            const auto count = ::read(descriptor_, data + done,
+                                      static_cast<TReadCount>(std::min(size - done, MaxRead)));
             if (count < 0 && errno == EINTR) {
                 continue;
             }

@@ -53,8 +53,16 @@ cmake --build --preset release --target orbilux-render orbilux_trace_states | ta
 step "the core's tests and the renderer's tests under qemu"
 # qemu 7.2 refuses the clone() by which Qt starts a process; scripts/qemu-no-pidfd.c makes Qt
 # start it the older way. qemu puts it into every arm64 program, the renderer's children too.
-aarch64-linux-gnu-gcc -shared -fPIC -O2 -o "$build/qemu-no-pidfd.so" scripts/qemu-no-pidfd.c -ldl
-export QEMU_SET_ENV=LD_PRELOAD=$build/qemu-no-pidfd.so
+# It lies where any user may read it, as a test runs the renderer as another user; and an
+# empty one for amd64 beside it takes the preload of the host's programs that an arm64 one
+# starts (setpriv), each loader finding its own through $LIB.
+shims=/tmp/orbilux-check-arm64
+mkdir -p "$shims/lib/aarch64-linux-gnu" "$shims/lib/x86_64-linux-gnu"
+aarch64-linux-gnu-gcc -shared -fPIC -O2 -o "$shims/lib/aarch64-linux-gnu/qemu-no-pidfd.so" \
+  scripts/qemu-no-pidfd.c -ldl
+gcc -shared -fPIC -x c -o "$shims/lib/x86_64-linux-gnu/qemu-no-pidfd.so" /dev/null
+chmod -R a+rX "$shims"
+export QEMU_SET_ENV="LD_PRELOAD=$shims/\$LIB/qemu-no-pidfd.so"
 # The suites of core_tests and render_tests, as ctest names their tests. The tick check is
 # left to the trace states below, which hold every case to the native build's bits.
 mapfile -t suites < <(
@@ -64,7 +72,8 @@ mapfile -t suites < <(
 )
 pattern="^($(IFS='|'; echo "${suites[*]}"))\\."
 tests=0
-ctest --test-dir "$build" -R "$pattern" -j 8 --output-on-failure >"$build/check-ctest.log" 2>&1 ||
+ctest --test-dir "$build" -R "$pattern" -j "$CMAKE_BUILD_PARALLEL_LEVEL" --output-on-failure \
+  >"$build/check-ctest.log" 2>&1 ||
   tests=1
 sed -n '/tests passed/,$p' "$build/check-ctest.log"
 

@@ -165,7 +165,8 @@ TEST(RecipeFile, RefusesADamagedPictureInOneShortLine) {
     }
 }
 
-// The system's reason, never a guess.
+// The system's reason, never a guess: POSIX's, with a named pipe among the files.
+#if !defined(_WIN32)
 TEST(RecipeFile, AFileThatCannotBeReadSaysTheSystemsReason) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("recipe-file-test-" + std::to_string(::getpid()));
@@ -192,5 +193,6 @@ TEST(RecipeFile, AFileThatCannotBeReadSaysTheSystemsReason) {
     }
     std::filesystem::remove_all(folder);
 }
+#endif
 
 } // namespace
