@@ -12,10 +12,10 @@ target_compile_options(orbilux_options INTERFACE
   -fno-fast-math
   $<$<BOOL:${ORBILUX_WERROR}>:-Werror>)
 # GCC 12 warns of overlapping copies inside std::string's own code at -O3 where there are
-# none (its bug 105329: core/PictureTexts.cpp in an optimised build), so that warning waits
-# for GCC 13. clang-tidy, which reads these flags, is told that clang lacks it.
+# none (its bug 105329; seen in the arm64 cross build), so that warning waits for GCC 13. Not
+# in the debug builds, whose compile commands clang-tidy reads and whose clang knows no such flag.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(orbilux_options INTERFACE -Wno-restrict)
+  target_compile_options(orbilux_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
 endif()
 # Every source names its includes from the project's root: "core/Simulation.h".
 target_include_directories(orbilux_options INTERFACE ${PROJECT_SOURCE_DIR})

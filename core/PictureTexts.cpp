@@ -203,7 +203,10 @@ void ReadJpeg(TByteSource& source, TPictureTexts& found) {
     for (;;) {
         std::string marker = ReadAll(source, 2);
         while (marker.size() == 2 && marker[0] == '\xff' && marker[1] == '\xff') {
-            marker = "\xff" + ReadAll(source, 1); // fill bytes before a marker
+            // Fill bytes before a marker. Appended, not "\xff" + text, which g++ 12 at -O3
+            // takes for an overlapping copy (-Wrestrict).
+            marker.erase(1);
+            marker += ReadAll(source, 1);
         }
         if (marker.size() < 2) {
             Damaged("JPEG", "it ends before its image data");

@@ -82,7 +82,7 @@ public:
     // sum each rounded to 64 bits and the sum then to a double, as the x87 rounds them.
     static double SumOfProductToDouble(double a, double b, double c);
     static double DifferenceOfProductToDouble(double c, double a, double b);
-    // double(TSoftExtended(a) + TSoftExtended(b)), and the pixel's truncation of
+    // double(TSoftExtended(b) + a), and the pixel's truncation of
     // TSoftExtended(a) + b + c, as TruncateToInt32 does it: the tick's time and its pixel.
     static double SumToDouble(double a, double b);
     static bool TruncateSumToInt32(double a, double b, double c, std::int32_t& truncated);
@@ -238,8 +238,9 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     const double result = FastRoundToDouble(
         FastSum(FastDouble(BitCast<std::uint64_t>(b), rare), BitCast<std::uint64_t>(a), rare),
         rare);
-    // Both loaded first, as the compiled x87 tick adds them: a signalling NaN is quiet then.
-    return rare ? static_cast<double>(TSoftExtended(a) + TSoftExtended(b)) : result;
+    // b loaded and a taken from memory, as the compiled x87 tick adds them: only a signalling
+    // NaN can tell the order.
+    return rare ? static_cast<double>(TSoftExtended(b) + a) : result;
 }
 
 [[gnu::always_inline]] inline bool TSoftExtended::TruncateSumToInt32(double a, double b, double c,

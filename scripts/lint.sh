@@ -14,7 +14,7 @@ clang-format --dry-run --Werror "${sources[@]}"
 cmake --preset dev >/dev/null
 cmake --build --preset dev >/dev/null
 echo "clang-tidy: the dev build's sources"
-# The dev build is GCC's: clang does not know each of its warnings (-Wno-restrict).
+# clang does not know every warning option the build gives g++ (-Wno-restrict).
 run-clang-tidy -p build/dev -quiet -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option \
   "^$(pwd)/(app|bench|core|mainform|platform|tests)/" >build/dev/clang-tidy.log 2>&1 || {
   sed 's/\x1b\[[0-9;]*m//g' build/dev/clang-tidy.log | grep -E -A3 'warning:|error:' >&2

@@ -77,6 +77,13 @@
     }
   }
 
+  // A frame not drawn yet gives what it had due to the one that replaces it, unless that has
+  // newer texts of its own.
+  function TakeOver(older, newer) {
+    newer.values ??= older.values;
+    newer.mean ||= older.mean;
+  }
+
   // Drawn at the display's pace: the latest frame in the next animation frame.
   function DrawPending() {
     const frame = pendingFrame;
@@ -134,13 +141,18 @@
       SetRunning(true);
     },
     frame(data) {
-      if (!pendingFrame) {
+      if (pendingFrame) {
+        TakeOver(pendingFrame, data);
+      } else {
         requestAnimationFrame(DrawPending);
       }
       pendingFrame = data;
     },
     stopped(data) {
-      pendingFrame = null;
+      if (pendingFrame) {
+        TakeOver(pendingFrame, data);
+        pendingFrame = null;
+      }
       Draw(data);
       if (running) {
         SetRunning(false);
@@ -153,6 +165,11 @@
       resolveStopped = null;
     },
     values(data) {
+      // Newer than what a frame not drawn yet has due: that frame writes them no more.
+      if (pendingFrame) {
+        pendingFrame.values = data.values ? null : pendingFrame.values;
+        pendingFrame.mean = data.mean ? "" : pendingFrame.mean;
+      }
       WriteBoxes(data);
     },
     recipe(data) {
@@ -195,6 +212,7 @@
   ShowValues.addEventListener("change", () => worker.postMessage({ type: "showValues", ticked: ShowValues.checked }));
 
   // The picture's menu: its items, their shortcuts, and the menu on the view.
+
   // The trace picture as it stands and its recipe: the canvas may lag it by a refresh.
   function Recipe() {
     return new Promise((resolve) => {
