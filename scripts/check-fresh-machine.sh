@@ -139,8 +139,14 @@ in_root() { # in_root ROOT COMMAND...
   local root=$1
   shift
   chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${trust[@]}" "$@"
 }
+# This machine's own certificate authorities (a network that inspects TLS has one) go into
+# each root with its resolver, and Node.js, which keeps its own list, is told to read the
+# system's, so that npm reaches its registry from the root as from this machine.
+trust=()
+local_authorities=(/usr/local/share/ca-certificates/*.crt)
+[[ -e ${local_authorities[0]} ]] && trust=(NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt)
 
 # A fresh minimal Debian root with this machine's mirror, ready to install packages.
 make_root() { # make_root ROOT
@@ -168,6 +174,10 @@ make_root() { # make_root ROOT
   mount_into "$root/dev/pts" -t devpts -o newinstance,ptmxmode=0666 devpts
   mount_into "$root/dev/shm" -t tmpfs -o mode=1777 shm
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  if [[ ${#trust[@]} -gt 0 ]]; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp "${local_authorities[@]}" "$root/usr/local/share/ca-certificates/"
+  fi
   printf 'deb %s main\n' "${sources[@]}" >"$root/etc/apt/sources.list"
   # Nothing installed in a chroot may start a service.
   printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
