@@ -61,6 +61,24 @@ TScriptRun RunWithRender(const QString& program, const QStringList& arguments) {
     return run;
 }
 
+// Whether this machine lets root make a mount namespace whose mounts reach nothing else: a
+// chroot, whose root is no mount point, cannot make its mounts private.
+bool CanMakePrivateMounts() {
+    static const bool can = [] {
+        QProcess process;
+        process.start(QStringLiteral("unshare"), {"-m", "--propagation", "private", "true"});
+        return process.waitForFinished(50'000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }();
+    return can;
+}
+
+#define SKIP_UNLESS_PRIVATE_MOUNTS()                                                               \
+    SKIP_UNLESS_ROOT();                                                                            \
+    if (!CanMakePrivateMounts()) {                                                                 \
+        GTEST_SKIP() << "no private mount namespace here (a chroot?); CI's machine has them";      \
+    }
+
 // Runs the shell `script` in a mount namespace of its own, inside a file system of
 // `kilobytes` mounted on a folder of its own: its device nodes and its full disk are seen
 // by nothing else.
@@ -95,7 +113,7 @@ mode_t Mode(const QString& path) {
 }
 
 TEST(RenderOutputFiles, ADeviceIsWrittenAndNeverReplaced) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_PRIVATE_MOUNTS();
     struct TCase {
         QString Option;
         QString Node;
@@ -127,7 +145,7 @@ TEST(RenderOutputFiles, ADeviceIsWrittenAndNeverReplaced) {
 // A file that cannot be written whole is left as it was: on a full disk (the picture is
 // larger than the 4 KB left, its first 4 KB would fit) and whatever the output.
 TEST(RenderOutputFiles, AFullDiskLeavesTheExistingFileAsItWas) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_PRIVATE_MOUNTS();
     struct TCase {
         QString Options;
         std::string Message;
