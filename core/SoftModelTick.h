@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The model's tick and pixel on the software extended type: the very roundings of the x87
-// tick (core/ModelTick.h), each step one fused integer computation. The model takes this
+// tick (core/X87Tick.h), each step one fused integer computation. The model takes this
 // path where the processor has no x87; any processor can run it, so the x87 is checked
 // against it (orbilux_soft_extended_check) and its speed measured beside the x87 tick.
 #pragma once

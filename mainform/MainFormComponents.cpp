@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "mainform/MainFormComponents.h"
-
 #include "core/TraceGeometry.h"
 #include "mainform/TMainForm.h"
 #include "platform/AccessibleRole.h"
@@ -255,7 +253,8 @@ void SetTabOrder(TMainForm& form) {
 
 } // namespace
 
-void BuildComponents(TMainForm& form) {
+void TMainForm::BuildComponents() {
+    TMainForm& form = *this;
     form.setWindowTitle(QStringLiteral("Orbilux"));
     QFont font(QStringList{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);

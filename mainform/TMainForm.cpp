@@ -7,7 +7,6 @@
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
-#include "mainform/MainFormComponents.h"
 #include "mainform/TPictureActions.h"
 #include "mainform/TValueBoxWriter.h"
 #include "platform/HandlerGuard.h"
@@ -57,7 +56,7 @@ QPoint CentredWithinScreen(const QRect& frame, const QRect& available) {
 
 TMainForm::TMainForm(const TPerformanceCounter& counter, TFormatSettings settings, QWidget* parent)
     : QWidget(parent), FormatSettings(std::move(settings)), TraceRun(counter, FormatSettings) {
-    BuildComponents(*this);
+    BuildComponents();
     CreateEventSources();
     ValueBoxes = std::make_unique<TValueBoxWriter>(
         *this, TRunningValueBoxes{{dX1, dX2, dY1, dY2, dVX1, dVX2, dVY1, dVY2, dT}, ddT},

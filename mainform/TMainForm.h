@@ -134,6 +134,11 @@ private:
     void Timer1Timer();
     void FormClose();
 
+    // Builds the window's visual components from one table (mainform/MainFormComponents.cpp):
+    // each row gives a component's parent, place, text, tab position, object name, the name a
+    // screen reader says and the help shown as its tooltip and said as its description. Also
+    // sets the window's own title, font and sizes, and the tab order of the rows.
+    void BuildComponents();
     void CreateEventSources();
     // Puts the window on its screen for the frame it has now: no larger than the screen's
     // available area, the client area scrolling for the rest, and centred within it by
