@@ -9,6 +9,7 @@
 #include "core/OscillatorModel.h"
 #include "core/SoftExtended.h"
 #include "core/SoftModelTick.h"
+#include "tests/support/X87StepSequences.h"
 
 #include <algorithm>
 #include <bit>
@@ -306,24 +307,6 @@ Extended HardwareProduct(Extended a, double b) {
     return product;
 }
 
-double HardwareSumOfProduct(double a, double b, double c) {
-    double sum = 0;
-    asm("fldl %[a]\n\tfmull %[b]\n\tfaddl %[c]\n\tfstpl %[sum]"
-        : [sum] "=m"(sum)
-        : [a] "m"(a), [b] "m"(b), [c] "m"(c)
-        : "st");
-    return sum;
-}
-
-double HardwareDifferenceOfProduct(double c, double a, double b) {
-    double difference = 0;
-    asm("fldl %[a]\n\tfmull %[b]\n\tfsubrl %[c]\n\tfstpl %[difference]"
-        : [difference] "=m"(difference)
-        : [a] "m"(a), [b] "m"(b), [c] "m"(c)
-        : "st");
-    return difference;
-}
-
 Extended HardwareSum(Extended a, double b) {
     Extended sum = 0;
     asm("fldt %[a]\n\tfaddl %[b]\n\tfstpt %[sum]"
@@ -451,13 +434,13 @@ int main(int argc, char** argv) {
     });
     same &= Check("double(a * b + c), fused", count, 10, [](TRandom& random) {
         const auto [a, b, c] = FusedOperands(random);
-        return Compare(TSoftExtended::SumOfProductToDouble(a, b, c), HardwareSumOfProduct(a, b, c),
+        return Compare(TSoftExtended::SumOfProductToDouble(a, b, c), X87SumOfProduct(a, b, c),
                        Text(a) + " * " + Text(b) + " + " + Text(c));
     });
     same &= Check("double(c - a * b), fused", count, 11, [](TRandom& random) {
         const auto [a, b, c] = FusedOperands(random);
         return Compare(TSoftExtended::DifferenceOfProductToDouble(c, a, b),
-                       HardwareDifferenceOfProduct(c, a, b),
+                       X87DifferenceOfProduct(c, a, b),
                        Text(c) + " - " + Text(a) + " * " + Text(b));
     });
     same &= Check("the tick and its pixel, random states", count / 10, 12, [](TRandom& random) {

@@ -14,6 +14,8 @@
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 
+#include "tests/support/X87StepSequences.h"
+
 namespace {
 
 using Extended = long double;
@@ -132,25 +134,6 @@ TEST_P(SoftExtendedCase, AddsSubtractsMultipliesAndComparesAsTheX87) {
 INSTANTIATE_TEST_SUITE_P(HardCases, SoftExtendedCase, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-// The x87's sequence for the model's step, its double operands from memory.
-double HardSumOfProduct(double a, double b, double c) {
-    double sum = 0;
-    asm("fldl %[a]\n\tfmull %[b]\n\tfaddl %[c]\n\tfstpl %[sum]"
-        : [sum] "=m"(sum)
-        : [a] "m"(a), [b] "m"(b), [c] "m"(c)
-        : "st");
-    return sum;
-}
-
-double HardDifferenceOfProduct(double c, double a, double b) {
-    double difference = 0;
-    asm("fldl %[a]\n\tfmull %[b]\n\tfsubrl %[c]\n\tfstpl %[difference]"
-        : [difference] "=m"(difference)
-        : [a] "m"(a), [b] "m"(b), [c] "m"(c)
-        : "st");
-    return difference;
-}
-
 struct TFusedCase {
     const char* What;
     double A, B, C;
@@ -179,9 +162,9 @@ class SoftExtendedFusedCase : public ::testing::TestWithParam<TFusedCase> {};
 TEST_P(SoftExtendedFusedCase, RoundsTwiceAsTheX87) {
     const TFusedCase& c = GetParam();
     EXPECT_TRUE(SameBits(TSoftExtended::SumOfProductToDouble(c.A, c.B, c.C),
-                         HardSumOfProduct(c.A, c.B, c.C)));
+                         X87SumOfProduct(c.A, c.B, c.C)));
     EXPECT_TRUE(SameBits(TSoftExtended::DifferenceOfProductToDouble(c.C, c.A, c.B),
-                         HardDifferenceOfProduct(c.C, c.A, c.B)));
+                         X87DifferenceOfProduct(c.C, c.A, c.B)));
     EXPECT_TRUE(SameBits(TSoftExtended::SumToDouble(c.A, c.C),
                          static_cast<double>(static_cast<Extended>(c.A) + c.C)));
 }
