@@ -193,16 +193,17 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     const bool negative = pLarger ? p.Negative : c.Negative;
     rare |= distance >= 64 && !cZero;
     const int shift = distance & 63;
-    // Exact in 128 bits: the larger with its top bit at bit 126 (a bit spare for the carry),
-    // the smaller shifted right by the distance of the top bits, under 64: it loses none of
-    // its bits. A difference is the sum with the smaller negated.
-    const TUint128 aligned = (TUint128{(smaller >> 1) >> shift} << 64) | (smaller << (63 - shift));
+    // Exact in 128 bits, as two words: the larger with its top bit at bit 126 (a bit spare
+    // for the carry), the smaller shifted right by the distance of the top bits, under 64:
+    // it loses none of its bits. A difference adds the smaller's complement and 1, the 1 in
+    // the larger's low word, whose bits below 63 are zeros.
     const auto subtract = static_cast<std::uint64_t>(p.Negative != c.Negative);
     const std::uint64_t mask = 0 - subtract;
-    const TUint128 sum =
-        (TUint128{larger} << 63) + (aligned ^ ((TUint128{mask} << 64) | mask)) + subtract;
-    const auto high = static_cast<std::uint64_t>(sum >> 64);
-    const auto low = static_cast<std::uint64_t>(sum);
+    const std::uint64_t alignedHigh = ((smaller >> 1) >> shift) ^ mask;
+    const std::uint64_t alignedLow = (smaller << (63 - shift)) ^ mask;
+    unsigned long long low = 0;
+    const bool carry = __builtin_uaddll_overflow((larger << 63) | subtract, alignedLow, &low);
+    const std::uint64_t high = (larger >> 1) + alignedHigh + static_cast<std::uint64_t>(carry);
     rare |= high == 0; // a cancellation of 64 bits or more, or to zero
     // high | 1: the same count for any non-zero high, and defined for the rare zero.
     const int normalise = __builtin_clzll(high | 1);
