@@ -116,8 +116,8 @@ private:
     // whether it has left it (a zero, denormal, infinite or NaN operand, two operands 2^64
     // apart, a cancellation of 64 bits, a carry out of 64 bits, a result outside a double's
     // normals); the caller then takes the plain operations instead, and the rest of the
-    // fast path's result is discarded. Which operand of a sum is the larger flips from step
-    // to step, so nothing on the data branches.
+    // fast path's result is discarded. The only choices on the data are the product's
+    // shift of 0 or 1 and which operand of a sum is the larger, both steady along a trace.
     static TFinite FastDouble(std::uint64_t bits, bool& rare);
     static TFinite FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative, bool& rare);
     // p + c, p a fast-path value, c a double (a zero too), rounded to 64 bits.
