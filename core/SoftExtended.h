@@ -85,7 +85,14 @@ public:
     // double(TSoftExtended(b) + a), and the pixel's truncation of
     // TSoftExtended(a) + b + c, as TruncateToInt32 does it: the tick's time and its pixel.
     static double SumToDouble(double a, double b);
+    // The same three without their rare case: `rare` set when the operands leave the common
+    // case (the result is then meaningless), for a caller that redoes its steps if any was.
+    static double FastSumOfProductToDouble(double a, double b, double c, bool& rare);
+    static double FastDifferenceOfProductToDouble(double c, double a, double b, bool& rare);
+    static double FastSumToDouble(double a, double b, bool& rare);
     static bool TruncateSumToInt32(double a, double b, double c, std::int32_t& truncated);
+    static bool FastTruncateSumToInt32(double a, double b, double c, std::int32_t& truncated,
+                                       bool& rare);
 
 private:
     __extension__ using TUint128 = unsigned __int128;
@@ -103,18 +110,14 @@ private:
     static bool IsNormal(std::uint64_t doubleBits) {
         return ((doubleBits >> 52) & 0x7FF) - 1 < 0x7FE; // exponent field neither 0 nor 2047
     }
-    // Rounding to nearest even: 1 to add to the kept bits, given the dropped ones.
-    static std::uint64_t RoundingIncrement(std::uint64_t kept, std::uint64_t rest,
-                                           std::uint64_t half) {
-        return static_cast<std::uint64_t>(rest > half) |
-               (static_cast<std::uint64_t>(rest == half) & kept);
-    }
+    // kept rounded to nearest even by the 64 bits below it, `rest`; 0 if it carries out.
+    static std::uint64_t RoundedToNearestEven(std::uint64_t kept, std::uint64_t rest);
     // The fast paths are straight-line code for the common case: every step notes in `rare`
     // whether it has left it (a zero, denormal, infinite or NaN operand, two operands 2^64
     // apart, a cancellation of 64 bits, a carry out of 64 bits, a result outside a double's
     // normals); the caller then takes the plain operations instead, and the rest of the
-    // fast path's result is discarded. Which operand of a sum is the larger flips from step
-    // to step, so nothing on the data branches.
+    // fast path's result is discarded. The only choices on the data are the product's
+    // shift of 0 or 1 and which operand of a sum is the larger, both steady along a trace.
     static TFinite FastDouble(std::uint64_t bits, bool& rare);
     static TFinite FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative, bool& rare);
     // p + c, p a fast-path value, c a double (a zero too), rounded to 64 bits.
@@ -140,21 +143,31 @@ private:
             static_cast<int>((bits >> 52) & 0x7FF) - 1086};
 }
 
+[[gnu::always_inline]] inline std::uint64_t
+TSoftExtended::RoundedToNearestEven(std::uint64_t kept, std::uint64_t rest) {
+    // rest > 2^63, or rest = 2^63 with kept odd, exactly when rest + 2^63 - 1 + (kept & 1)
+    // carries out of 64 bits.
+    unsigned long long sum = 0;
+    const bool carry =
+        __builtin_uaddll_overflow(rest, ((std::uint64_t{1} << 63) - 1) + (kept & 1), &sum);
+    return kept + static_cast<std::uint64_t>(carry);
+}
+
 [[gnu::always_inline]] inline TSoftExtended::TFinite
 TSoftExtended::FastProduct(std::uint64_t aBits, std::uint64_t bBits, bool negative, bool& rare) {
     const TFinite a = FastDouble(aBits, rare);
     const TFinite b = FastDouble(bBits, rare);
     // The significands with their top bits at bit 63: the exact product, in [2^126, 2^128),
-    // is normalised by a shift of 0 or 1 (exact + exact when its top bit is 0) and rounded
-    // to its top 64 bits, the x87's product.
+    // is normalised by a shift of 0 or 1 and rounded to its top 64 bits, the x87's product.
     const TUint128 exact = TUint128{a.Significand} * b.Significand;
-    const auto top = static_cast<int>(exact >> 127);
-    const TUint128 normalised = exact + (exact & (static_cast<TUint128>(top) - 1));
-    auto product = static_cast<std::uint64_t>(normalised >> 64);
-    product +=
-        RoundingIncrement(product, static_cast<std::uint64_t>(normalised), std::uint64_t{1} << 63);
+    const auto high = static_cast<std::uint64_t>(exact >> 64);
+    const auto low = static_cast<std::uint64_t>(exact);
+    const std::uint64_t top = high >> 63;
+    const std::uint64_t kept = top != 0 ? high : (high << 1) | (low >> 63);
+    const std::uint64_t rest = top != 0 ? low : low << 1;
+    const std::uint64_t product = RoundedToNearestEven(kept, rest);
     rare |= product == 0; // the rounding carried out of 64 bits
-    return {negative, product, a.Exponent + b.Exponent + 63 + top};
+    return {negative, product, a.Exponent + b.Exponent + 63 + static_cast<int>(top)};
 }
 
 [[gnu::always_inline]] inline TSoftExtended::TFinite
@@ -166,86 +179,105 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     rare |= cRare && !cZero;
     c.Significand = cZero ? 0 : c.Significand;
     c.Exponent = cZero ? -0x100000 : c.Exponent;
-    const bool pLarger =
-        p.Exponent > c.Exponent || (p.Exponent == c.Exponent && p.Significand >= c.Significand);
-    const std::uint64_t pMask = 0 - static_cast<std::uint64_t>(pLarger);
-    const std::uint64_t larger = (p.Significand & pMask) | (c.Significand & ~pMask);
-    const std::uint64_t smaller = (c.Significand & pMask) | (p.Significand & ~pMask);
-    const auto exponentMask = static_cast<int>(pMask);
-    const int largerExponent = (p.Exponent & exponentMask) | (c.Exponent & ~exponentMask);
-    const int smallerExponent = (c.Exponent & exponentMask) | (p.Exponent & ~exponentMask);
-    const bool negative = ((static_cast<int>(p.Negative) & exponentMask) |
-                           (static_cast<int>(c.Negative) & ~exponentMask)) != 0;
-    rare |= largerExponent - smallerExponent >= 64 && !cZero;
-    const int distance = (largerExponent - smallerExponent) & 63;
-    // Exact in 128 bits (high and low words): each with its top bit at bit 126 (a bit spare
+    // The larger magnitude, compared as exponent then significand in one 128-bit comparison.
+    __extension__ using TInt128 = __int128;
+    const bool pLarger = ((TInt128{p.Exponent} << 64) | p.Significand) >=
+                         ((TInt128{c.Exponent} << 64) | c.Significand);
+    // Chosen by the compiler's conditional moves or a branch: which operand is the larger
+    // stays the same for long stretches of a moving trace, so a branch is well predicted.
+    const std::uint64_t larger = pLarger ? p.Significand : c.Significand;
+    const std::uint64_t smaller = pLarger ? c.Significand : p.Significand;
+    const int largerExponent = pLarger ? p.Exponent : c.Exponent;
+    const int gap = p.Exponent - c.Exponent;
+    const int distance = pLarger ? gap : -gap;
+    const bool negative = pLarger ? p.Negative : c.Negative;
+    rare |= distance >= 64 && !cZero;
+    const int shift = distance & 63;
+    // Exact in 128 bits, as two words: the larger with its top bit at bit 126 (a bit spare
     // for the carry), the smaller shifted right by the distance of the top bits, under 64:
-    // it loses none of its bits. A difference is the sum with the smaller negated.
-    const std::uint64_t smallerHigh = (smaller >> 1) >> distance;
-    const std::uint64_t smallerLow =
-        ((smaller << 63) >> distance) | (((smaller >> 1) << 1) << (63 - distance));
-    const TUint128 mask = -static_cast<TUint128>(p.Negative != c.Negative);
-    const TUint128 aligned = ((TUint128{smallerHigh} << 64) | smallerLow) ^ mask;
-    const TUint128 sum = (TUint128{larger} << 63) + aligned - mask;
-    const auto high = static_cast<std::uint64_t>(sum >> 64);
-    const auto low = static_cast<std::uint64_t>(sum);
+    // it loses none of its bits. A difference adds the smaller's complement and 1, the 1 in
+    // the larger's low word, whose bits below 63 are zeros.
+    const auto subtract = static_cast<std::uint64_t>(p.Negative != c.Negative);
+    const std::uint64_t mask = 0 - subtract;
+    const std::uint64_t alignedHigh = ((smaller >> 1) >> shift) ^ mask;
+    const std::uint64_t alignedLow = (smaller << (63 - shift)) ^ mask;
+    unsigned long long low = 0;
+    const bool carry = __builtin_uaddll_overflow((larger << 63) | subtract, alignedLow, &low);
+    const std::uint64_t high = (larger >> 1) + alignedHigh + static_cast<std::uint64_t>(carry);
     rare |= high == 0; // a cancellation of 64 bits or more, or to zero
-    const int shift = std::countl_zero(high) & 63;
-    auto rounded = (high << shift) | ((low >> 1) >> (63 - shift));
-    rounded += RoundingIncrement(rounded, low << shift, std::uint64_t{1} << 63);
+    // high | 1: the same count for any non-zero high, and defined for the rare zero.
+    const int normalise = __builtin_clzll(high | 1);
+    const std::uint64_t kept = (high << normalise) | ((low >> 1) >> (63 - normalise));
+    const std::uint64_t rounded = RoundedToNearestEven(kept, low << normalise);
     rare |= rounded == 0; // carried out of 64 bits
-    return {negative, rounded, largerExponent + 1 - shift};
+    return {negative, rounded, largerExponent + 1 - normalise};
 }
 
 [[gnu::always_inline]] inline double TSoftExtended::FastRoundToDouble(TFinite x, bool& rare) {
     const int biased = x.Exponent + 63 + 1023; // a double's biased exponent for the top bit
-    rare |= static_cast<unsigned>(biased - 1) >= 2046U;
-    std::uint64_t kept = x.Significand >> 11;
-    kept += RoundingIncrement(kept, x.Significand & 0x7FF, 0x400);
+    const std::uint64_t kept = x.Significand >> 11;
+    // The dropped 11 bits plus 2^10 - 1 plus kept's lowest bit carry into bit 11 exactly when
+    // they round the kept bits up (to nearest, ties to even).
+    const std::uint64_t rounded = kept + (((x.Significand & 0x7FF) + 0x3FF + (kept & 1)) >> 11);
     // Bit 52 adds the one that (biased - 1) lacks, and a carry out of the 53 bits one more.
-    const std::uint64_t magnitude = kept + (static_cast<std::uint64_t>(biased - 1) << 52);
+    rare |= static_cast<unsigned>(biased - 1) >= 2046U;
+    const std::uint64_t magnitude = rounded + (static_cast<std::uint64_t>(biased - 1) << 52);
     rare |= magnitude >= (std::uint64_t{0x7FF} << 52); // rounded up to infinity
     return BitCast<double>((static_cast<std::uint64_t>(x.Negative) << 63) | magnitude);
 }
 
-[[gnu::always_inline]] inline double TSoftExtended::SumOfProductToDouble(double a, double b,
-                                                                         double c) {
+[[gnu::always_inline]] inline double TSoftExtended::FastSumOfProductToDouble(double a, double b,
+                                                                             double c, bool& rare) {
     const auto aBits = BitCast<std::uint64_t>(a);
     const auto bBits = BitCast<std::uint64_t>(b);
+    return FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) != 0, rare),
+                                     BitCast<std::uint64_t>(c), rare),
+                             rare);
+}
+
+[[gnu::always_inline]] inline double
+TSoftExtended::FastDifferenceOfProductToDouble(double c, double a, double b, bool& rare) {
+    // c - p is c + (-p): negation is exact and rounding to nearest is symmetric.
+    const auto aBits = BitCast<std::uint64_t>(a);
+    const auto bBits = BitCast<std::uint64_t>(b);
+    return FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) == 0, rare),
+                                     BitCast<std::uint64_t>(c), rare),
+                             rare);
+}
+
+[[gnu::always_inline]] inline double TSoftExtended::FastSumToDouble(double a, double b,
+                                                                    bool& rare) {
+    return FastRoundToDouble(
+        FastSum(FastDouble(BitCast<std::uint64_t>(b), rare), BitCast<std::uint64_t>(a), rare),
+        rare);
+}
+
+[[gnu::always_inline]] inline double TSoftExtended::SumOfProductToDouble(double a, double b,
+                                                                         double c) {
     bool rare = false;
-    const double result =
-        FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) != 0, rare),
-                                  BitCast<std::uint64_t>(c), rare),
-                          rare);
+    const double result = FastSumOfProductToDouble(a, b, c, rare);
     return rare ? SlowSumOfProductToDouble(a, b, c) : result;
 }
 
 [[gnu::always_inline]] inline double TSoftExtended::DifferenceOfProductToDouble(double c, double a,
                                                                                 double b) {
-    // c - p is c + (-p): negation is exact and rounding to nearest is symmetric.
-    const auto aBits = BitCast<std::uint64_t>(a);
-    const auto bBits = BitCast<std::uint64_t>(b);
     bool rare = false;
-    const double result =
-        FastRoundToDouble(FastSum(FastProduct(aBits, bBits, ((aBits ^ bBits) >> 63) == 0, rare),
-                                  BitCast<std::uint64_t>(c), rare),
-                          rare);
+    const double result = FastDifferenceOfProductToDouble(c, a, b, rare);
     return rare ? SlowDifferenceOfProductToDouble(c, a, b) : result;
 }
 
 [[gnu::always_inline]] inline double TSoftExtended::SumToDouble(double a, double b) {
     bool rare = false;
-    const double result = FastRoundToDouble(
-        FastSum(FastDouble(BitCast<std::uint64_t>(b), rare), BitCast<std::uint64_t>(a), rare),
-        rare);
+    const double result = FastSumToDouble(a, b, rare);
     // b loaded and a taken from memory, as the compiled x87 tick adds them: only a signalling
     // NaN can tell the order.
     return rare ? static_cast<double>(TSoftExtended(b) + a) : result;
 }
 
-[[gnu::always_inline]] inline bool TSoftExtended::TruncateSumToInt32(double a, double b, double c,
-                                                                     std::int32_t& truncated) {
-    bool rare = false;
+[[gnu::always_inline]] inline bool TSoftExtended::FastTruncateSumToInt32(double a, double b,
+                                                                         double c,
+                                                                         std::int32_t& truncated,
+                                                                         bool& rare) {
     const TFinite sum = FastSum(
         FastSum(FastDouble(BitCast<std::uint64_t>(a), rare), BitCast<std::uint64_t>(b), rare),
         BitCast<std::uint64_t>(c), rare);
@@ -255,14 +287,20 @@ TSoftExtended::FastSum(TFinite p, std::uint64_t cBits, bool& rare) {
     const std::uint64_t magnitude = shift <= 0    ? ~std::uint64_t{0}
                                     : shift == 64 ? 0
                                                   : sum.Significand >> shift;
-    if (rare) {
-        return (TSoftExtended(a) + b + c).TruncateToInt32(truncated);
-    }
-    if (magnitude > (sum.Negative ? 0x80000000U : 0x7FFFFFFFU)) {
-        return false;
-    }
     // Through uint32_t: -2^31 has no positive counterpart in int32_t.
     const auto low = static_cast<std::uint32_t>(magnitude);
     truncated = static_cast<std::int32_t>(sum.Negative ? 0U - low : low);
-    return true;
+    return magnitude <= (sum.Negative ? 0x80000000U : 0x7FFFFFFFU);
+}
+
+[[gnu::always_inline]] inline bool TSoftExtended::TruncateSumToInt32(double a, double b, double c,
+                                                                     std::int32_t& truncated) {
+    bool rare = false;
+    std::int32_t fast = 0;
+    const bool fits = FastTruncateSumToInt32(a, b, c, fast, rare);
+    if (rare) {
+        return (TSoftExtended(a) + b + c).TruncateToInt32(truncated);
+    }
+    truncated = fast; // unspecified when it does not fit
+    return fits;
 }
