@@ -63,13 +63,13 @@ struct TSoftSteps {
     }
 };
 
-// A tick in a tight loop from `start`, advanced a stretch at a time; the run starts again
-// every 10,000 ticks, before the window's trace comes to rest.
+// A tick in a tight loop from `start`, advanced a stretch at a time; with `restart`, the run
+// starts again every 10,000 ticks, before the window's trace comes to rest.
 template <class TRun>
 class TTightLoop {
 public:
-    explicit TTightLoop(TRun start)
-        : picture_(Trace::Width, Trace::Height), start_(start), run_(start) {}
+    TTightLoop(TRun start, bool restart)
+        : picture_(Trace::Width, Trace::Height), start_(start), run_(start), restart_(restart) {}
 
     double TicksPerSecond(Clock::duration length) {
         const TTraceRaster raster = picture_.Raster();
@@ -81,7 +81,7 @@ public:
                 run_.Tick(line_, raster);
             }
             ticks += 1000;
-            if (++batches_ == 10) {
+            if (restart_ && ++batches_ == 10) {
                 batches_ = 0;
                 run_ = start_;
             }
@@ -95,6 +95,7 @@ private:
     TQZ_ParaLine line_;
     TRun start_;
     TRun run_;
+    bool restart_;
     int batches_ = 0;
 };
 
@@ -103,11 +104,11 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void Measure(const char* trace, const TSimulation& start) {
-    TTightLoop<TSimulation> x87(start);
-    TTightLoop<TSoftSimulationTick> soft(TSoftSimulationTick{start});
-    TTightLoop<TX87Steps> x87Steps(TX87Steps{start.Model});
-    TTightLoop<TSoftSteps> softSteps(TSoftSteps{start.Model});
+void Measure(const char* trace, const TSimulation& start, bool restart) {
+    TTightLoop<TSimulation> x87(start, restart);
+    TTightLoop<TSoftSimulationTick> soft(TSoftSimulationTick{start}, restart);
+    TTightLoop<TX87Steps> x87Steps(TX87Steps{start.Model}, restart);
+    TTightLoop<TSoftSteps> softSteps(TSoftSteps{start.Model}, restart);
     std::vector<double> x87Rates, softRates, tickRatios, stepRatios;
     for (int i = 0; i < Repetitions; ++i) {
         const double x87Rate = x87.TicksPerSecond(StretchLength);
@@ -134,10 +135,13 @@ int main() {
     std::printf("The software extended type's tick against the x87's (median of %d)\n\n",
                 Repetitions);
     TSimulation start = StartedWindowSimulation();
-    Measure("The window's values", start);
+    Measure("The window's values, moving: started again every 10,000 ticks", start, true);
+    // Where the window's run spends nearly all its ticks once its picture has stopped
+    // changing: the stopped bodies' velocities change sign at random.
+    Measure("The window's values, on to the bodies at rest", start, false);
     start.Model.CV[0] = 0;
     start.Model.CV[1] = 0;
-    Measure("The same with both CV 0: the trace keeps moving", start);
+    Measure("The same with both CV 0: the trace keeps moving", start, true);
     std::printf("\n");
     return 0;
 }
