@@ -4,6 +4,8 @@
 // the process) beside the size of the picture's own buffer. The goals: a smooth picture
 // peaks at most 1.2 times its buffer where the buffer is what costs (--scale 16), and the
 // SVG's peak does not grow with the ticks (5 million ticks under 150 MB).
+#include "tests/support/TArgumentVector.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,17 +31,13 @@ const std::vector<std::string> Frictionless = {"300", "150", "0", "135", "1",   
 double PeakMegabytes(const std::vector<std::string>& arguments) {
     std::vector<std::string> texts = {ORBILUX_RENDER_PROGRAM, "--quiet"};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(texts.size() + 1);
-    for (std::string& text : texts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
+    const TArgumentVector argv(std::move(texts));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&child, argv.Program(), &actions, nullptr, argv.Data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     rusage usage{};
@@ -70,7 +69,7 @@ int main(int /*argc*/, char** argv) {
         const char* Name;
         std::vector<std::string> Options;
         const std::vector<std::string>* Values;
-        double PictureMegabytes; // 0: no picture buffer
+        double PictureMegabytes = 0; // 0: no picture buffer
         double MostRatio = 0;
         double MostPeak = 0;
         bool AsFirstSvg = false;

@@ -4,6 +4,7 @@
 #include "app/ProgressLine.h"
 
 #include "tests/app/RenderProcess.h"
+#include "tests/support/TArgumentVector.h"
 #include "tests/support/TFakeCounter.h"
 
 #include <gmock/gmock.h>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,12 +166,7 @@ TTerminalRun RunOnTerminal(const QStringList& arguments, const TTerminalSetup& s
     for (const QString& argument : arguments) {
         texts.push_back(argument.toStdString());
     }
-    std::vector<char*> argv;
-    argv.reserve(texts.size() + 1);
-    for (std::string& text : texts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
+    const TArgumentVector argv(std::move(texts));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, setup.OutputOnTerminal ? side : out[1], 1);
@@ -177,14 +174,15 @@ TTerminalRun RunOnTerminal(const QStringList& arguments, const TTerminalSetup& s
     posix_spawn_file_actions_addclose(&actions, terminal);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&child, argv.Program(), &actions, nullptr, argv.Data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(side);
     close(out[1]);
     if (spawned != 0) {
         close(terminal);
         close(out[0]);
-        ADD_FAILURE() << "cannot start " << argv[0];
+        ADD_FAILURE() << "cannot start " << argv.Program();
         return run;
     }
     std::this_thread::sleep_for(setup.ReadNothingFor);
