@@ -16,6 +16,7 @@
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 
+#include "tests/support/SameDoubleBits.h"
 #include "tests/support/X87StepSequences.h"
 
 namespace {
@@ -23,13 +24,6 @@ namespace {
 using Oscillator::Both;
 using Oscillator::TErrorFreeSteps;
 using Oscillator::TLanes;
-
-::testing::AssertionResult SameBits(double lanes, double x87) {
-    if (std::bit_cast<std::uint64_t>(lanes) == std::bit_cast<std::uint64_t>(x87)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << std::hexfloat << "lanes " << lanes << ", x87 " << x87;
-}
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -69,13 +63,13 @@ TEST_P(ErrorFreeFusedCase, DecidesAsTheX87OrDefers) {
     const double sumLane = sum.SumOfProduct(Both(c.A), Both(c.B), Both(c.C))[0];
     EXPECT_EQ(!sum.IsRare(), c.Decides);
     if (!sum.IsRare()) {
-        EXPECT_TRUE(SameBits(sumLane, X87SumOfProduct(c.A, c.B, c.C)));
+        EXPECT_TRUE(SameDoubleBits(sumLane, X87SumOfProduct(c.A, c.B, c.C)));
     }
     TErrorFreeSteps difference;
     const double differenceLane =
         difference.DifferenceOfProduct(Both(c.C), Both(c.A), Both(c.B))[0];
     if (!difference.IsRare()) {
-        EXPECT_TRUE(SameBits(differenceLane, X87DifferenceOfProduct(c.C, c.A, c.B)));
+        EXPECT_TRUE(SameDoubleBits(differenceLane, X87DifferenceOfProduct(c.C, c.A, c.B)));
     }
 }
 
@@ -87,7 +81,7 @@ TEST(ErrorFreeSteps, ARareLaneDefersBothAndTheOtherStaysRight) {
     const TLanes sum =
         steps.SumOfProduct(TLanes{0x1p-53, 0.0}, TLanes{1 + 0x1p-17, 5.0}, TLanes{1.0, 1.0});
     EXPECT_TRUE(steps.IsRare());
-    EXPECT_TRUE(SameBits(sum[0], 1.0));
+    EXPECT_TRUE(SameDoubleBits(sum[0], 1.0));
 }
 
 TEST(ErrorFreeSteps, TheTimeStepsSumDecidesAsTheX87OrDefers) {
@@ -107,7 +101,8 @@ TEST(ErrorFreeSteps, TheTimeStepsSumDecidesAsTheX87OrDefers) {
         const double lane = steps.Sum(Both(c.A), Both(c.B))[0];
         EXPECT_EQ(!steps.IsRare(), c.Decides) << c.A << " + " << c.B;
         if (!steps.IsRare()) {
-            EXPECT_TRUE(SameBits(lane, static_cast<double>(static_cast<long double>(c.B) + c.A)));
+            EXPECT_TRUE(
+                SameDoubleBits(lane, static_cast<double>(static_cast<long double>(c.B) + c.A)));
         }
     }
 }
