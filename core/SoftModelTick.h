@@ -34,6 +34,17 @@ struct TSoftExtendedSteps {
     static bool IsRare() { return false; }
 };
 
+// -f * Sign(v) in each lane, chosen by masks as Sign chooses: no lane is taken out of the
+// vector, and no table is read with an index.
+inline TLanes FrictionTerm(double friction, TLanes v) {
+    const TFrictionTerms terms = FrictionTerms(friction);
+    const TLaneMask positive = v > 0;
+    const TLaneMask negative = ~(v >= 0); // a NaN too
+    return FromBits((BitCast<TLaneBits>(positive) & Bits(Both(terms.BySign[2]))) |
+                    (BitCast<TLaneBits>(negative) & Bits(Both(terms.BySign[0]))) |
+                    (BitCast<TLaneBits>(~(positive | negative)) & Bits(Both(terms.BySign[1]))));
+}
+
 // Each axis: a = -f * Sign(v) - k * x, then v' = v + a * dt, then x' = x + v' * dt, each
 // rounded as core/OscillatorModel.h says; a body's x and y axis side by side in two lanes.
 // The state is stored only if no step was rare.
@@ -44,10 +55,8 @@ template <class TSteps>
     TLanes v[2] = {{m.VX[0], m.VY[0]}, {m.VX[1], m.VY[1]}};
     TLanes a[2];
     for (int body = 0; body < 2; ++body) {
-        const TFrictionTerms friction = FrictionTerms(m.CV[body]);
-        const TLanes term = {friction.BySign[Sign(v[body][0]) + 1],
-                             friction.BySign[Sign(v[body][1]) + 1]};
-        a[body] = steps.DifferenceOfProduct(term, Both(m.CX[body]), x[body]);
+        a[body] = steps.DifferenceOfProduct(FrictionTerm(m.CV[body], v[body]), Both(m.CX[body]),
+                                            x[body]);
     }
     for (int body = 0; body < 2; ++body) {
         v[body] = steps.SumOfProduct(a[body], dt, v[body]);
