@@ -16,7 +16,7 @@ import { OpenPage, SetStartTexts, StartBoxes, WindowValues } from "./PageSupport
 const [pageFolder, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText ?? 4);
 const nativeBareTick = process.env.ORBILUX_NATIVE_BARE_TICK;
-const NativeRounds = 3;
+const NativeRounds = 5;
 const server = await Serve(pageFolder, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const browser = await LaunchBrowser();
