@@ -2,8 +2,8 @@
 // The bare tick run natively as the web page's bench runs it in its worker (web/page/worker.js,
 // bareTicks): the core's run started from the twelve start boxes' texts, then ticked in calls
 // of 200,000 ticks in a tight loop for SECONDS, after 0.3 s of warming up; prints the ticks per
-// second. The web bench runs it from the build of the software tick (the preset
-// portable-release), turn about with the same tick in WebAssembly.
+// second and which tick the build takes. The web bench runs it from the build of the software
+// tick (the preset portable-release), turn about with the same tick in WebAssembly.
 //   orbilux_bare_tick_bench SECONDS A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2
 
 #include "core/Exceptions.h"
@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
                             std::to_string(MaxSeconds));
         }
         const std::vector<std::string> texts(argv + 2, argv + argc);
-        std::printf("%.0f ticks per second\n", TicksPerSecond(texts, seconds));
+        std::printf("%.0f ticks per second, %s\n", TicksPerSecond(texts, seconds),
+                    ORBILUX_X87_TICK ? "the x87 tick" : "the software tick");
         return 0;
     } catch (const Exception& error) {
         std::fprintf(stderr, "orbilux_bare_tick_bench: %s\n",

@@ -116,8 +116,8 @@ for (const trace of traces) {
 async function NativeBareTicksPerSecond(texts, seconds) {
   const { stdout } = await promisify(execFile)(nativeBareTick, [String(seconds), ...texts]);
   const rate = Number.parseFloat(stdout);
-  if (!(rate > 0)) {
-    throw new Error(`${nativeBareTick} printed no rate: ${JSON.stringify(stdout)}`);
+  if (!(rate > 0) || !stdout.includes("the software tick")) {
+    throw new Error(`${nativeBareTick} printed no rate of the software tick (the preset portable-release builds it): ${JSON.stringify(stdout)}`);
   }
   return rate;
 }
