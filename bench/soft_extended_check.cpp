@@ -6,6 +6,8 @@
 // in full); exits 1 on any.
 //   orbilux_soft_extended_check [OPERANDS]   (per operation, 100,000,000 unless given)
 
+#include "core/DoubleLanes.h"
+#include "core/ErrorFreeSteps.h"
 #include "core/OscillatorModel.h"
 #include "core/SoftExtended.h"
 #include "core/SoftModelTick.h"
@@ -207,6 +209,13 @@ bool Check(const char* name, std::uint64_t count, std::uint64_t seed,
     return mismatches == 0;
 }
 
+// How many of the operands the exact double steps decided themselves (the rest they leave
+// to the software type, checked above): a check of them that met none would prove nothing.
+void PrintDecided(std::uint64_t decided, std::uint64_t count) {
+    std::printf("  %-32s %11.2f %%\n", "of these, decided in double",
+                100.0 * static_cast<double>(decided) / static_cast<double>(count));
+}
+
 std::string Compare(TSoftExtended soft, Extended hard, const std::string& operands) {
     if (SameBits(soft, hard)) {
         return {};
@@ -249,9 +258,9 @@ struct TFusedOperands {
     double A, B, C;
 };
 
-TFusedOperands FusedOperands(TRandom& random) {
-    const double a = RandomDouble(random);
-    const double b = RandomDouble(random);
+TFusedOperands FusedOperands(TRandom& random, bool nearOne = false) {
+    const double a = nearOne ? RandomDouble(random, 1023) : RandomDouble(random);
+    const double b = nearOne ? RandomDouble(random, 1023) : RandomDouble(random);
     const int productExponent = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) +
                                 static_cast<int>((std::bit_cast<std::uint64_t>(b) >> 52) & 0x7FF) -
                                 1023;
@@ -443,6 +452,82 @@ int main(int argc, char** argv) {
                        X87DifferenceOfProduct(c, a, b),
                        Text(c) + " - " + Text(a) + " * " + Text(b));
     });
+    // The tick's exact double steps, where they decide: both lanes, with different operands.
+    std::uint64_t decided = 0;
+    same &= Check("a * b + c, exact doubles", count, 16, [&decided](TRandom& random) {
+        // The second lane's operands all near 1, where the tick's lie.
+        const TFusedOperands x = FusedOperands(random, random.Below(2) == 0);
+        const TFusedOperands y = FusedOperands(random, true);
+        Oscillator::TErrorFreeSteps steps;
+        const Oscillator::TLanes lanes =
+            steps.SumOfProduct(Oscillator::TLanes{x.A, y.A}, Oscillator::TLanes{x.B, y.B},
+                               Oscillator::TLanes{x.C, y.C});
+        if (steps.IsRare()) {
+            return std::string();
+        }
+        ++decided;
+        return Compare(lanes[0], X87SumOfProduct(x.A, x.B, x.C),
+                       Text(x.A) + " * " + Text(x.B) + " + " + Text(x.C)) +
+               Compare(lanes[1], X87SumOfProduct(y.A, y.B, y.C),
+                       Text(y.A) + " * " + Text(y.B) + " + " + Text(y.C));
+    });
+    PrintDecided(decided, count);
+    decided = 0;
+    same &= Check("c - a * b, exact doubles", count, 17, [&decided](TRandom& random) {
+        const TFusedOperands x = FusedOperands(random, random.Below(2) == 0);
+        Oscillator::TErrorFreeSteps steps;
+        const double lane = steps.DifferenceOfProduct(Oscillator::Both(x.C), Oscillator::Both(x.A),
+                                                      Oscillator::Both(x.B))[0];
+        if (steps.IsRare()) {
+            return std::string();
+        }
+        ++decided;
+        return Compare(lane, X87DifferenceOfProduct(x.C, x.A, x.B),
+                       Text(x.C) + " - " + Text(x.A) + " * " + Text(x.B));
+    });
+    PrintDecided(decided, count);
+    decided = 0;
+    same &= Check("a + b, exact doubles", count, 18, [&decided](TRandom& random) {
+        const double a = RandomDouble(random);
+        const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF);
+        const double b =
+            random.Below(2) == 0 ? RandomDouble(random) : RandomDouble(random, exponent);
+        Oscillator::TErrorFreeSteps steps;
+        const double lane = steps.Sum(Oscillator::Both(a), Oscillator::Both(b))[0];
+        if (steps.IsRare()) {
+            return std::string();
+        }
+        ++decided;
+        return Compare(lane, static_cast<double>(HardwareSum(static_cast<Extended>(b), a)),
+                       Text(a) + " + " + Text(b));
+    });
+    PrintDecided(decided, count);
+    decided = 0;
+    same &= Check("pixel truncation, exact doubles", count, 19, [&decided](TRandom& random) {
+        // Column sums: two positions near each other, or cancelling, and an origin; near
+        // integers as often as not.
+        const double a = RandomDouble(random, 1023 + random.Between(-60, 20));
+        const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF);
+        double b = RandomDouble(random, exponent);
+        const double c = random.Below(4) == 0 ? RandomDouble(random, 1023 + 8)
+                                              : static_cast<double>(random.Between(-1000, 1000));
+        if (random.Below(2) == 0) {
+            // b = n - a - c + a tiny offset: the sum within a few units of an integer.
+            b = std::nextafter(std::round(a + c) - a - c,
+                               random.Below(2) == 0 ? INFINITY : -INFINITY);
+        }
+        Oscillator::TLanes w{};
+        if (!Oscillator::TErrorFreeSteps::SumTruncatesAlike(
+                Oscillator::Both(a), Oscillator::Both(b), Oscillator::Both(c), w)) {
+            return std::string();
+        }
+        ++decided;
+        const Extended hard = std::trunc(HardwareSum(HardwareSum(static_cast<Extended>(a), b), c));
+        return static_cast<Extended>(static_cast<std::int32_t>(w[0])) == hard
+                   ? std::string()
+                   : Text(a) + " + " + Text(b) + " + " + Text(c);
+    });
+    PrintDecided(decided, count);
     same &= Check("the tick and its pixel, random states", count / 10, 12, [](TRandom& random) {
         TOscillatorModel hard = RandomState(random);
         TOscillatorModel soft = hard;

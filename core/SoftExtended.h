@@ -85,17 +85,18 @@ public:
     // double(TSoftExtended(b) + a), and the pixel's truncation of
     // TSoftExtended(a) + b + c, as TruncateToInt32 does it: the tick's time and its pixel.
     static double SumToDouble(double a, double b);
-    // The same three without their rare case: `rare` set when the operands leave the common
-    // case (the result is then meaningless), for a caller that redoes its steps if any was.
-    static double FastSumOfProductToDouble(double a, double b, double c, bool& rare);
-    static double FastDifferenceOfProductToDouble(double c, double a, double b, bool& rare);
-    static double FastSumToDouble(double a, double b, bool& rare);
     static bool TruncateSumToInt32(double a, double b, double c, std::int32_t& truncated);
-    static bool FastTruncateSumToInt32(double a, double b, double c, std::int32_t& truncated,
-                                       bool& rare);
 
 private:
     __extension__ using TUint128 = unsigned __int128;
+
+    // The same four without their rare case: `rare` set when the operands leave the common
+    // case (the result is then meaningless), and the plain operations are taken instead.
+    static double FastSumOfProductToDouble(double a, double b, double c, bool& rare);
+    static double FastDifferenceOfProductToDouble(double c, double a, double b, bool& rare);
+    static double FastSumToDouble(double a, double b, bool& rare);
+    static bool FastTruncateSumToInt32(double a, double b, double c, std::int32_t& truncated,
+                                       bool& rare);
 
     // A finite non-zero value of the fast paths: (-1)^Negative * Significand * 2^Exponent,
     // the significand's top bit set. Formed from doubles, such values, their products and
@@ -133,8 +134,9 @@ private:
     std::uint16_t signAndExponent_ = 0;
 };
 
-// The fused steps are the software tick's whole arithmetic, so they are inline (always: a
-// call would pass the intermediate values through memory).
+// The fused steps take over where the software tick's exact double arithmetic cannot tell
+// (core/ErrorFreeSteps.h); inline (always: a call would pass the intermediate values through
+// memory).
 
 [[gnu::always_inline]] inline TSoftExtended::TFinite TSoftExtended::FastDouble(std::uint64_t bits,
                                                                                bool& rare) {

@@ -14,6 +14,7 @@
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 
+#include "tests/support/SameDoubleBits.h"
 #include "tests/support/X87StepSequences.h"
 
 namespace {
@@ -46,13 +47,6 @@ Extended Hard(TSoftExtended x) {
     return ::testing::AssertionFailure()
            << std::hex << "soft " << soft.SignAndExponent() << ":" << soft.Significand() << ", x87 "
            << expected.SignAndExponent() << ":" << expected.Significand();
-}
-
-::testing::AssertionResult SameBits(double soft, double hard) {
-    if (std::bit_cast<std::uint64_t>(soft) == std::bit_cast<std::uint64_t>(hard)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << std::hexfloat << "soft " << soft << ", x87 " << hard;
 }
 
 constexpr Extended Denormal = std::numeric_limits<Extended>::denorm_min();
@@ -124,7 +118,7 @@ TEST_P(SoftExtendedCase, AddsSubtractsMultipliesAndComparesAsTheX87) {
     EXPECT_TRUE(SameBits(b / a, c.B / c.A)) << "/ swapped";
     EXPECT_EQ(a.IsFinite(), std::isfinite(c.A));
     EXPECT_TRUE(SameBits(-a, -c.A)) << "unary -";
-    EXPECT_TRUE(SameBits(static_cast<double>(a + b), static_cast<double>(c.A + c.B)))
+    EXPECT_TRUE(SameDoubleBits(static_cast<double>(a + b), static_cast<double>(c.A + c.B)))
         << "to double";
     EXPECT_EQ(a < b, c.A < c.B);
     EXPECT_EQ(a == b, c.A == c.B);
@@ -161,12 +155,12 @@ class SoftExtendedFusedCase : public ::testing::TestWithParam<TFusedCase> {};
 
 TEST_P(SoftExtendedFusedCase, RoundsTwiceAsTheX87) {
     const TFusedCase& c = GetParam();
-    EXPECT_TRUE(SameBits(TSoftExtended::SumOfProductToDouble(c.A, c.B, c.C),
-                         X87SumOfProduct(c.A, c.B, c.C)));
-    EXPECT_TRUE(SameBits(TSoftExtended::DifferenceOfProductToDouble(c.C, c.A, c.B),
-                         X87DifferenceOfProduct(c.C, c.A, c.B)));
-    EXPECT_TRUE(SameBits(TSoftExtended::SumToDouble(c.A, c.C),
-                         static_cast<double>(static_cast<Extended>(c.A) + c.C)));
+    EXPECT_TRUE(SameDoubleBits(TSoftExtended::SumOfProductToDouble(c.A, c.B, c.C),
+                               X87SumOfProduct(c.A, c.B, c.C)));
+    EXPECT_TRUE(SameDoubleBits(TSoftExtended::DifferenceOfProductToDouble(c.C, c.A, c.B),
+                               X87DifferenceOfProduct(c.C, c.A, c.B)));
+    EXPECT_TRUE(SameDoubleBits(TSoftExtended::SumToDouble(c.A, c.C),
+                               static_cast<double>(static_cast<Extended>(c.A) + c.C)));
 }
 
 INSTANTIATE_TEST_SUITE_P(HardCases, SoftExtendedFusedCase, ::testing::ValuesIn(FusedCases),
@@ -183,7 +177,7 @@ TEST(SoftExtended, ConvertsDoublesAndRoundsToThemAsTheX87) {
     for (const Extended x :
          {1.0L + 0x1p-53L, 1.0L + 0x3p-53L, 0x1p-1075L, 0x3p-1076L, 0x1p-1080L,
           0x1.fffffffffffff8p1023L, 0x1p1024L, -Largest, SmallestNormal, -QuietNaN}) {
-        EXPECT_TRUE(SameBits(static_cast<double>(Soft(x)), static_cast<double>(x)));
+        EXPECT_TRUE(SameDoubleBits(static_cast<double>(Soft(x)), static_cast<double>(x)));
     }
 }
 
