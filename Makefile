@@ -21,10 +21,12 @@
 #               under wine, its trace states against the native ones
 #   make web    builds the web page into build/web, a folder of static files
 #   make web-serve  builds it and serves it on 127.0.0.1 (WEB_PORT, 8000), printing the address
-#   make bench-web  builds it and prints the page's speed in headless Chromium
+#   make bench-web  builds it and prints the page's speed in headless Chromium, and its bare
+#               tick against the same software tick run natively (bench/bare_tick_bench.cpp,
+#               which it builds first by the preset portable-release); make bench ends with it
 
 .PHONY: run test test-sanitize test-release test-portable lint bench setup clean fuzz fuzz-smoke \
-	install deb check-fresh check-arm64 check-windows setup-web web web-serve bench-web
+	install deb check-fresh check-arm64 check-windows setup-web web web-serve bench-web bare-tick
 
 setup:
 	@bash scripts/setup.sh
@@ -60,7 +62,7 @@ test-sanitize: setup
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-bench: setup-web web
+bench: setup-web web bare-tick
 	cmake --preset release
 	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_trig_check orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
 	./build/release/bench/orbilux_tick_check
@@ -71,7 +73,7 @@ bench: setup-web web
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
 	./build/release/bench/orbilux_memory_bench
-	node web/tests/bench.mjs build/web
+	$(BENCH_WEB)
 
 PREFIX ?= /usr/local
 
@@ -109,8 +111,16 @@ web: setup-web
 web-serve: web
 	node web/serve.mjs build/web $(WEB_PORT)
 
-bench-web: web
-	node web/tests/bench.mjs build/web
+# The web bench, told where the native program of the page's bare tick is.
+BARE_TICK = build/portable-release/bench/orbilux_bare_tick_bench
+BENCH_WEB = ORBILUX_NATIVE_BARE_TICK=$(BARE_TICK) node web/tests/bench.mjs build/web
+
+bare-tick: setup
+	cmake --preset portable-release
+	cmake --build --preset portable-release
+
+bench-web: web bare-tick
+	$(BENCH_WEB)
 
 check-fresh:
 	bash scripts/check-fresh-machine.sh

@@ -3,13 +3,20 @@
 // running page's ticks per second against the same WebAssembly tick in a tight loop in the
 // same browser; the main thread's long tasks (over 50 ms) during the run; the delay of a
 // click on Stop; the pictures drawn per second; the first picture after opening the page.
-//   node web/tests/bench.mjs PAGE_FOLDER [SECONDS]
+// Then the same WebAssembly tick against the same software tick run natively: the program of
+// bench/bare_tick_bench.cpp, built with the software tick (the preset portable-release) and
+// named by ORBILUX_NATIVE_BARE_TICK (make bench-web does both), run turn about with it.
+//   [ORBILUX_NATIVE_BARE_TICK=PROGRAM] node web/tests/bench.mjs PAGE_FOLDER [SECONDS]
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
 import { Serve } from "../serve.mjs";
 import { LaunchBrowser } from "./Browser.mjs";
-import { SetStartTexts, StartBoxes, WindowValues } from "./PageSupport.mjs";
+import { OpenPage, SetStartTexts, StartBoxes, WindowValues } from "./PageSupport.mjs";
 
 const [pageFolder, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText ?? 4);
+const nativeBareTick = process.env.ORBILUX_NATIVE_BARE_TICK;
+const NativeRounds = 5;
 const server = await Serve(pageFolder, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const browser = await LaunchBrowser();
@@ -104,8 +111,56 @@ for (const trace of traces) {
     ]);
   }
 }
+
+// The native program's bare tick from the same texts for the same time: its ticks per second.
+async function NativeBareTicksPerSecond(texts, seconds) {
+  const { stdout } = await promisify(execFile)(nativeBareTick, [String(seconds), ...texts]);
+  const rate = Number.parseFloat(stdout);
+  if (!(rate > 0) || !stdout.includes("the software tick")) {
+    throw new Error(`${nativeBareTick} printed no rate of the software tick (the preset portable-release builds it): ${JSON.stringify(stdout)}`);
+  }
+  return rate;
+}
+
+// WebAssembly, native, WebAssembly, native...: the medians of the rates and of the rounds' ratios.
+async function AgainstNative(trace) {
+  const page = await OpenPage(browser, address);
+  await SetStartTexts(page, trace.values);
+  const wasm = [];
+  const native = [];
+  for (let round = 0; round < NativeRounds; ++round) {
+    wasm.push(await page.evaluate((s) => window.OrbiluxPage.BareTicksPerSecond(s), seconds / 2));
+    native.push(await NativeBareTicksPerSecond(trace.values, seconds / 2));
+  }
+  await page.close();
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  return { wasm: median(wasm), native: median(native), ratio: median(wasm.map((rate, i) => rate / native[i])) };
+}
+
+const nativeRows = [];
+if (nativeBareTick) {
+  for (const trace of traces) {
+    const m = await AgainstNative(trace);
+    nativeRows.push([
+      trace.what,
+      `${(m.wasm / 1e6).toFixed(2)} M/s`,
+      `${(m.native / 1e6).toFixed(2)} M/s`,
+      m.ratio.toFixed(2),
+      `goal >= 0.30  ${m.ratio >= 0.3 ? "met" : "NOT MET"}`,
+    ]);
+  }
+}
 await browser.close();
 server.close();
+
+function PrintTable(header, rows) {
+  const widths = header.map((title, i) => Math.max(title.length, ...rows.map((row) => row[i].length)));
+  const line = (cells) => cells.map((cell, i) => cell.padEnd(widths[i])).join("  ").trimEnd();
+  console.log(line(header));
+  for (const row of rows) {
+    console.log(line(row));
+  }
+}
 
 const header = [
   "trace",
@@ -117,10 +172,12 @@ const header = [
   "pictures/s",
   "first picture",
 ];
-const widths = header.map((title, i) => Math.max(title.length, ...rows.map((row) => row[i].length)));
-const line = (cells) => cells.map((cell, i) => cell.padEnd(widths[i])).join("  ");
 console.log(`Web page in headless Chromium, ${seconds} s per trace, bare and running alternately (bare tick: the same WebAssembly tick in a tight loop in a worker; Stop: the slowest of two)`);
-console.log(line(header));
-for (const row of rows) {
-  console.log(line(row));
+PrintTable(header, rows);
+console.log();
+if (nativeBareTick) {
+  console.log(`The bare tick in WebAssembly against the same software tick run natively (${nativeBareTick}), turn about, ${NativeRounds} times ${seconds / 2} s each; medians`);
+  PrintTable(["trace", "WebAssembly tick", "native software tick", "WebAssembly / native", "goal"], nativeRows);
+} else {
+  console.log("The bare tick in WebAssembly against the native software tick: not measured, ORBILUX_NATIVE_BARE_TICK names no program (make bench-web builds it and names it)");
 }
