@@ -102,11 +102,16 @@ endif
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8000
 
-web: setup-web
-	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The page's two modules into one folder: with WebAssembly's vector instructions, and without.
+WEB_CONFIGURE = $(WEB_ENV) emcmake cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DORBILUX_WERROR=ON -DORBILUX_BUILD_GUI=OFF -DORBILUX_BUILD_TESTS=OFF -DORBILUX_BUILD_BENCH=OFF \
-	  -DORBILUX_BUILD_WEB=ON -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web >/dev/null
+	  -DORBILUX_BUILD_WEB=ON -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web
+
+web: setup-web
+	$(WEB_CONFIGURE) -B build/emscripten -DORBILUX_WEB_SIMD=ON >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
+	$(WEB_CONFIGURE) -B build/emscripten-scalar -DORBILUX_WEB_SIMD=OFF >/dev/null
+	$(WEB_ENV) cmake --build build/emscripten-scalar --target orbilux_web
 
 web-serve: web
 	node web/serve.mjs build/web $(WEB_PORT)

@@ -55,8 +55,8 @@ template <class TSteps>
     TLanes v[2] = {{m.VX[0], m.VY[0]}, {m.VX[1], m.VY[1]}};
     TLanes a[2];
     for (int body = 0; body < 2; ++body) {
-        a[body] = steps.DifferenceOfProduct(FrictionTerm(m.CV[body], v[body]), Both(m.CX[body]),
-                                            x[body]);
+        a[body] =
+            steps.DifferenceOfProduct(FrictionTerm(m.CV[body], v[body]), Both(m.CX[body]), x[body]);
     }
     for (int body = 0; body < 2; ++body) {
         v[body] = steps.SumOfProduct(a[body], dt, v[body]);

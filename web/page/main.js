@@ -22,7 +22,9 @@
   const Separator =
     new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((part) => part.type === "decimal")?.value ?? ".";
 
-  const worker = new Worker("worker.js");
+  // The page's address may name the module (?module=scalar): the worker reads it from its own.
+  const WorkerAddress = `worker.js${new URLSearchParams(location.search).get("module") === "scalar" ? "?module=scalar" : ""}`;
+  const worker = new Worker(WorkerAddress);
   let running = false;
   let starting = false; // Run sent, the worker's answer not yet in
   let shownTicks = 0; // the ticks of the picture on the canvas
@@ -388,7 +390,7 @@
     },
     BareTicksPerSecond(seconds) {
       return new Promise((resolve) => {
-        const bench = new Worker("worker.js");
+        const bench = new Worker(WorkerAddress);
         bench.onmessage = ({ data }) => {
           if (data.type === "ready") {
             bench.postMessage({ type: "bareTicks", texts: StartBoxes.map((box) => box.value), seconds });

@@ -123,8 +123,8 @@ async function NativeBareTicksPerSecond(texts, seconds) {
 }
 
 // WebAssembly, native, WebAssembly, native...: the medians of the rates and of the rounds' ratios.
-async function AgainstNative(trace) {
-  const page = await OpenPage(browser, address);
+async function AgainstNative(trace, query) {
+  const page = await OpenPage(browser, address, query);
   await SetStartTexts(page, trace.values);
   const wasm = [];
   const native = [];
@@ -139,15 +139,20 @@ async function AgainstNative(trace) {
 
 const nativeRows = [];
 if (nativeBareTick) {
+  // The module this browser loads, with WebAssembly's vector instructions, and the one for a
+  // browser without them (no goal: no current browser takes it).
   for (const trace of traces) {
-    const m = await AgainstNative(trace);
-    nativeRows.push([
-      trace.what,
-      `${(m.wasm / 1e6).toFixed(2)} M/s`,
-      `${(m.native / 1e6).toFixed(2)} M/s`,
-      m.ratio.toFixed(2),
-      `goal >= 0.30  ${m.ratio >= 0.3 ? "met" : "NOT MET"}`,
-    ]);
+    for (const [module, query] of [["vector", ""], ["scalar", "?module=scalar"]]) {
+      const m = await AgainstNative(trace, query);
+      nativeRows.push([
+        trace.what,
+        module,
+        `${(m.wasm / 1e6).toFixed(2)} M/s`,
+        `${(m.native / 1e6).toFixed(2)} M/s`,
+        m.ratio.toFixed(2),
+        query ? "" : `goal >= 0.30  ${m.ratio >= 0.3 ? "met" : "NOT MET"}`,
+      ]);
+    }
   }
 }
 await browser.close();
@@ -177,7 +182,7 @@ PrintTable(header, rows);
 console.log();
 if (nativeBareTick) {
   console.log(`The bare tick in WebAssembly against the same software tick run natively (${nativeBareTick}), turn about, ${NativeRounds} times ${seconds / 2} s each; medians`);
-  PrintTable(["trace", "WebAssembly tick", "native software tick", "WebAssembly / native", "goal"], nativeRows);
+  PrintTable(["trace", "module", "WebAssembly tick", "native software tick", "WebAssembly / native", "goal"], nativeRows);
 } else {
   console.log("The bare tick in WebAssembly against the native software tick: not measured, ORBILUX_NATIVE_BARE_TICK names no program (make bench-web builds it and names it)");
 }

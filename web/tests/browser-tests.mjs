@@ -97,31 +97,46 @@ const BadInputs = [
   },
 ];
 
+// Each picture case run on the open page, against the native renderer's picture and values.
+async function DrawsTheRenderersPictures(page, table) {
+  for (const run of PictureCases) {
+    await SetStartTexts(page, run.values);
+    const end = await RunTicks(page, run.ticks);
+    const native = Render(renderer, run.values, run.ticks);
+    const difference = PixelDifference(await CanvasPixels(page), native.pixels);
+    const boxes = await Texts(page, ValueBoxes);
+    const dialog = await ErrorBox(page);
+    table.push(`${run.what}: ${end.ticks} ticks, ${difference.count} pixels differ`);
+    Check(difference.count === 0, `${run.what}: ${difference.count} pixels differ, the first at ${difference.first}`);
+    // The renderer counts the tick that ran away, the run the ticks that moved.
+    Equal(end.ticks, native.summary.ticks - (run.runaway ? 1 : 0), `${run.what}: the ticks`);
+    if (run.runaway) {
+      Check(native.summary.ran_away, `${run.what}: the renderer ran away too`);
+      Equal(dialog.text, "The motion has run away: the trace left the range of its pixel coordinates, and the run was stopped.", run.what);
+      await page.click("#ErrorBoxOK");
+    } else {
+      Check(!dialog.open, `${run.what}: no error box`);
+      Equal(boxes, ShownValues(native.summary), `${run.what}: the value boxes`);
+    }
+    Equal(await Texts(page, ["ddT"]).then(([t]) => /^\d+\.\d{6}$/.test(t) || t === ""), true, `${run.what}: dT`);
+  }
+}
+
 const Tests = {
-  async "the canvas holds the native renderer's picture, and the boxes its final values"(browser, address) {
-    const page = await OpenPage(browser, address);
-    await page.click("#ShowValues");
+  async "the canvas holds the native renderer's picture, and the boxes its final values, with either module"(browser, address) {
     const table = [];
-    for (const run of PictureCases) {
-      await SetStartTexts(page, run.values);
-      const end = await RunTicks(page, run.ticks);
-      const native = Render(renderer, run.values, run.ticks);
-      const difference = PixelDifference(await CanvasPixels(page), native.pixels);
-      const boxes = await Texts(page, ValueBoxes);
-      const dialog = await ErrorBox(page);
-      table.push(`${run.what}: ${end.ticks} ticks, ${difference.count} pixels differ`);
-      Check(difference.count === 0, `${run.what}: ${difference.count} pixels differ, the first at ${difference.first}`);
-      // The renderer counts the tick that ran away, the run the ticks that moved.
-      Equal(end.ticks, native.summary.ticks - (run.runaway ? 1 : 0), `${run.what}: the ticks`);
-      if (run.runaway) {
-        Check(native.summary.ran_away, `${run.what}: the renderer ran away too`);
-        Equal(dialog.text, "The motion has run away: the trace left the range of its pixel coordinates, and the run was stopped.", run.what);
-        await page.click("#ErrorBoxOK");
-      } else {
-        Check(!dialog.open, `${run.what}: no error box`);
-        Equal(boxes, ShownValues(native.summary), `${run.what}: the value boxes`);
-      }
-      Equal(await Texts(page, ["ddT"]).then(([t]) => /^\d+\.\d{6}$/.test(t) || t === ""), true, `${run.what}: dT`);
+    // The module with WebAssembly's vector instructions, which this browser runs, and the one without.
+    for (const [module, query] of [["orbilux-simd.js", ""], ["orbilux.js", "?module=scalar"]]) {
+      const served = [];
+      const note = (request) => served.push(request.url);
+      server.on("request", note);
+      const page = await OpenPage(browser, address, query);
+      server.off("request", note);
+      Check(served.includes(`/${module}`), `the worker loaded ${module} (the page fetched ${served.join(", ")})`);
+      await page.click("#ShowValues");
+      table.push(`${module}:`);
+      await DrawsTheRenderersPictures(page, table);
+      await page.close();
     }
     console.log(table.map((line) => `#   ${line}`).join("\n"));
   },
