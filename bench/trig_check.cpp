@@ -91,32 +91,14 @@ bool Range(const char* name, std::uint64_t count, const std::function<double()>&
     return counts.Mismatches == 0;
 }
 
-// The start state of a body as the model computes it, but with the C library's sine and
-// cosine.
-void LibraryStartState(TOscillatorModel& m, int body) {
-    using Oscillator::Extended;
-    const auto rotate = [](double& first, double& second, double angleDegrees) {
-        const double r = Oscillator::DegToRad(angleDegrees);
-        const double c = std::cos(r);
-        const double s = std::sin(r);
-        const Extended oldFirst = first;
-        const Extended oldSecond = second;
-        first = static_cast<double>(c * oldFirst - s * oldSecond);
-        second = static_cast<double>(s * oldFirst + c * oldSecond);
-    };
-    const double cosPhase = std::cos(m.Phase);
-    const double sinPhase = std::sin(m.Phase);
-    double x = static_cast<double>(static_cast<Extended>(m.A) * cosPhase);
-    double y = static_cast<double>(static_cast<Extended>(m.B) * sinPhase);
-    double vx = static_cast<double>(-static_cast<Extended>(m.A) * sinPhase);
-    double vy = static_cast<double>(static_cast<Extended>(m.B) * cosPhase);
-    rotate(x, y, m.Angle);
-    rotate(vx, vy, m.Angle);
-    m.X[body] = x;
-    m.Y[body] = y;
-    m.VX[body] = vx;
-    m.VY[body] = vy;
+// The C library's sine and cosine, for the start state to take instead of the program's.
+double LibrarySin(double radians) {
+    return std::sin(radians);
 }
+double LibraryCos(double radians) {
+    return std::cos(radians);
+}
+constexpr Oscillator::TSineCosine LibrarySineCosine{LibrarySin, LibraryCos};
 
 // On a grid of phases and angles, the start states (A 300, B 150) whose bits the C
 // library's sine and cosine would change.
@@ -132,7 +114,7 @@ void StartStatesOnAGrid(const char* name, int from, int to, int stepsPerDegree) 
             own.Angle = static_cast<double>(angle) / stepsPerDegree;
             TOscillatorModel library = own;
             own.SetStartState(0);
-            LibraryStartState(library, 0);
+            library.SetStartState(0, LibrarySineCosine);
             ++states;
             changed += (!Same(own.X[0], library.X[0]) || !Same(own.Y[0], library.Y[0]) ||
                         !Same(own.VX[0], library.VX[0]) || !Same(own.VY[0], library.VY[0]))

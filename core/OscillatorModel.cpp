@@ -19,11 +19,13 @@ double DegToRad(double degrees) {
     return static_cast<double>(static_cast<Extended>(degrees) * Pi * OneOver180);
 }
 
-void Rotate(double& first, double& second, double angleDegrees) {
+// The program's own, correctly rounded: the same start on every C library.
+const TSineCosine ExactSineCosine{TrigExact::Sin, TrigExact::Cos};
+
+void Rotate(double& first, double& second, double angleDegrees, TSineCosine trigonometry) {
     const double r = DegToRad(angleDegrees);
-    // The program's own, correctly rounded: the same start on every C library.
-    const double c = TrigExact::Cos(r);
-    const double s = TrigExact::Sin(r);
+    const double c = trigonometry.Cos(r);
+    const double s = trigonometry.Sin(r);
     const Extended oldFirst = first;
     const Extended oldSecond = second;
     first = static_cast<double>(c * oldFirst - s * oldSecond);
@@ -32,18 +34,18 @@ void Rotate(double& first, double& second, double angleDegrees) {
 
 } // namespace Oscillator
 
-void TOscillatorModel::SetStartState(int body) {
+void TOscillatorModel::SetStartState(int body, Oscillator::TSineCosine trigonometry) {
     Oscillator::RequireExtendedPrecision();
     // The velocity is that of a phase advancing one radian per unit of time, not scaled by
     // sqrt(CX): the body keeps to the typed ellipse only with CX 1 and no friction.
-    const double cosPhase = TrigExact::Cos(Phase);
-    const double sinPhase = TrigExact::Sin(Phase);
+    const double cosPhase = trigonometry.Cos(Phase);
+    const double sinPhase = trigonometry.Sin(Phase);
     double x = static_cast<double>(static_cast<Extended>(A) * cosPhase);
     double y = static_cast<double>(static_cast<Extended>(B) * sinPhase);
     double vx = static_cast<double>(-static_cast<Extended>(A) * sinPhase);
     double vy = static_cast<double>(static_cast<Extended>(B) * cosPhase);
-    Oscillator::Rotate(x, y, Angle);
-    Oscillator::Rotate(vx, vy, Angle);
+    Oscillator::Rotate(x, y, Angle, trigonometry);
+    Oscillator::Rotate(vx, vy, Angle, trigonometry);
     X[body] = x;
     Y[body] = y;
     VX[body] = vx;

@@ -51,9 +51,18 @@ inline constexpr double PiOver100 = std::numbers::pi / 100;
 // d degrees -> d * pi * (1/180), multiplied in that order, rounded to a double.
 double DegToRad(double degrees);
 
+// A sine and a cosine of radians. The start state takes the program's own, correctly
+// rounded (TrigExact); a check may give it another's to compare.
+struct TSineCosine {
+    double (*Sin)(double);
+    double (*Cos)(double);
+};
+extern const TSineCosine ExactSineCosine;
+
 // Turns (first, second) anticlockwise by angleDegrees in a y-up frame; on the picture,
 // whose rows grow downward, a positive angle turns clockwise.
-void Rotate(double& first, double& second, double angleDegrees);
+void Rotate(double& first, double& second, double angleDegrees,
+            TSineCosine trigonometry = ExactSineCosine);
 
 // +1 when value > 0, else 0 when value >= 0 (both zeros), else -1; NaN fails both tests and
 // gives -1.
@@ -109,7 +118,8 @@ struct TOscillatorModel {
     // The start state of one body from A, B, Phase and Angle: the point at phase Phase on
     // the ellipse with semi-axes A (along x) and B (along y), with the velocity of a phase
     // advancing one radian per unit of time, both turned by Angle.
-    void SetStartState(int body);
+    void SetStartState(int body,
+                       Oscillator::TSineCosine trigonometry = Oscillator::ExactSineCosine);
 
     // One tick: each body's x and y axis steps with TimeStep, its CX as the stiffness and
     // its CV as the friction (the four axes do not depend on one another); then
