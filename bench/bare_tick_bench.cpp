@@ -36,15 +36,6 @@ constexpr int MeasuredCall = 200'000;
 const char* const Usage = "usage: orbilux_bare_tick_bench SECONDS A1 B1 Phase1 Angle1 CX1 CV1 "
                           "A2 B2 Phase2 Angle2 CX2 CV2";
 
-// The page's Tick: at most `ticks` ticks while running; the ticks made.
-int Tick(TTraceRun& run, int ticks) {
-    int made = 0;
-    while (made < ticks && run.Tick() == TRunTick::Ticked) {
-        ++made;
-    }
-    return made;
-}
-
 // A text read as the start boxes are, its error named after what it is.
 double Read(const std::string& text, std::string_view name, const TFormatSettings& settings) {
     try {
@@ -70,14 +61,14 @@ double TicksPerSecond(const std::vector<std::string>& texts, double seconds) {
         throw Exception(RunMessage::StartBeyondRange);
     }
     for (const Clock::time_point warm = Clock::now(); Clock::now() - warm < WarmUp;) {
-        Tick(run, WarmUpCall);
+        run.Tick(WarmUpCall);
     }
     const std::chrono::duration<double> length(seconds);
     std::uint64_t ticks = 0;
     const Clock::time_point begin = Clock::now();
     Clock::time_point now = begin;
     while (now - begin < length && run.IsRunning()) {
-        ticks += static_cast<std::uint64_t>(Tick(run, MeasuredCall));
+        ticks += static_cast<std::uint64_t>(run.Tick(MeasuredCall).Made);
         now = Clock::now();
     }
     if (!run.IsRunning()) {

@@ -78,6 +78,24 @@ public:
         return TRunTick::Ticked;
     }
 
+    // Up to `most` ticks while the trace goes on, for a front end that ticks in batches: the
+    // ticks made, and how the last one ended (Ticked when all were made).
+    struct TBatch {
+        int Made;
+        TRunTick Last;
+    };
+    TBatch Tick(int most) {
+        TBatch batch{0, TRunTick::Ticked};
+        while (batch.Made < most) {
+            batch.Last = Tick();
+            if (batch.Last != TRunTick::Ticked) {
+                break;
+            }
+            ++batch.Made;
+        }
+        return batch;
+    }
+
     // The refresh, every 50 ms: true when the picture is to be copied onto the view, that
     // is while running; the texts due (TextsDue) are then to be shown.
     bool Refresh();

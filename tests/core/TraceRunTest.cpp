@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -326,6 +327,40 @@ TEST(TraceRun, SequencesOfRunTickRefreshAndStop) {
             driver.Play(scenario.Steps[i]);
         }
     }
+}
+
+TEST(TraceRun, ABatchOfTicksMakesThemAllOrEndsWhereTheRunDid) {
+    const TFakeCounter counter;
+    std::vector<std::uint8_t> picture(PictureBytes);
+    std::array<std::string, StartValueCount> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = std::string(WindowStartTexts[i]);
+    }
+    texts[static_cast<std::size_t>(TStartValue::CX1)] = "-1"; // runs away
+    const auto start = [&](TTraceRun& run) {
+        ASSERT_TRUE(run.Start({picture.data(), RowBytes}, [&](TStartValue value) {
+            return StrToFloat(texts[static_cast<std::size_t>(value)], TFormatSettings{});
+        }));
+    };
+    // The ticks that move before the runaway, one at a time.
+    TTraceRun single(counter, TFormatSettings{});
+    start(single);
+    int moved = 0;
+    while (single.Tick() == TRunTick::Ticked) {
+        ++moved;
+    }
+
+    TTraceRun run(counter, TFormatSettings{});
+    start(run);
+    const TTraceRun::TBatch first = run.Tick(10);
+    EXPECT_EQ(first.Made, 10);
+    EXPECT_EQ(first.Last, TRunTick::Ticked);
+    const TTraceRun::TBatch rest = run.Tick(1'000'000);
+    EXPECT_EQ(rest.Made, moved - 10);
+    EXPECT_EQ(rest.Last, TRunTick::RanAway);
+    const TTraceRun::TBatch after = run.Tick(10);
+    EXPECT_EQ(after.Made, 0);
+    EXPECT_EQ(after.Last, TRunTick::Stopped);
 }
 
 } // namespace

@@ -58,17 +58,11 @@ std::string TWebRun::Run(const std::vector<std::string>& texts) {
 }
 
 int TWebRun::Tick(int ticks) {
-    int made = 0;
-    for (; made < ticks; ++made) {
-        const TRunTick tick = run_.Tick();
-        if (tick != TRunTick::Ticked) {
-            if (tick == TRunTick::RanAway) {
-                runawayMessage_ = ErrorBoxText(RunMessage::Runaway);
-            }
-            break;
-        }
+    const TTraceRun::TBatch batch = run_.Tick(ticks);
+    if (batch.Last == TRunTick::RanAway) {
+        runawayMessage_ = ErrorBoxText(RunMessage::Runaway);
     }
-    return made;
+    return batch.Made;
 }
 
 std::vector<std::string> TWebRun::Texts(const TRunningTexts& due) const {
