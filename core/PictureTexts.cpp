@@ -68,40 +68,46 @@ std::string Latin1ToUtf8(std::string_view text) {
     return utf8;
 }
 
-// The text of a zlib stream, refused beyond LongestRecipeText. A build without zlib (the
-// web page's: the programs write their recipes uncompressed) says it cannot read it.
-std::string Inflated(std::string_view compressed, std::string_view key) {
 #if ORBILUX_HAVE_ZLIB
+TInflatedText ZlibInflated(std::string_view compressed, std::size_t limit) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         throw Exception("cannot decompress the PNG's text");
     }
-    std::string text(LongestRecipeText + 1, '\0');
+    TInflatedText inflated{std::string(limit + 1, '\0')};
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(text.data());
-    stream.avail_out = static_cast<uInt>(text.size());
-    const int status = inflate(&stream, Z_FINISH);
-    text.resize(text.size() - stream.avail_out);
+    stream.next_out = reinterpret_cast<Bytef*>(inflated.Text.data());
+    stream.avail_out = static_cast<uInt>(inflated.Text.size());
+    inflated.Ended = inflate(&stream, Z_FINISH) == Z_STREAM_END;
+    inflated.Text.resize(inflated.Text.size() - stream.avail_out);
     inflateEnd(&stream);
-    if (text.size() > LongestRecipeText) {
+    return inflated;
+}
+#endif
+
+// The text of a zlib stream, refused beyond LongestRecipeText. A build without an inflater
+// says it cannot read it.
+std::string Inflated(std::string_view compressed, std::string_view key, const TInflater& inflate) {
+    if (!inflate) {
+        throw Exception("the PNG's '" + std::string(key) +
+                        "' text is compressed, which this build cannot read");
+    }
+    TInflatedText inflated = inflate(compressed, LongestRecipeText);
+    if (inflated.Text.size() > LongestRecipeText) {
         Damaged("PNG", "its '" + std::string(key) + "' text is longer than " +
                            std::to_string(LongestRecipeText) + " bytes");
     }
-    if (status != Z_STREAM_END) {
+    if (!inflated.Ended) {
         Damaged("PNG", "its '" + std::string(key) + "' text does not decompress");
     }
-    return text;
-#else
-    (void)compressed;
-    throw Exception("the PNG's '" + std::string(key) +
-                    "' text is compressed, which this build cannot read");
-#endif
+    return std::move(inflated.Text);
 }
 
 // The key and text of a tEXt, zTXt or iTXt chunk's data, or an empty key for another
 // chunk.
-std::pair<std::string, std::string> PngText(std::string_view type, std::string_view data) {
+std::pair<std::string, std::string> PngText(std::string_view type, std::string_view data,
+                                            const TInflater& inflate) {
     const std::size_t keyEnd = data.find('\0');
     if (keyEnd == std::string_view::npos) {
         Damaged("PNG", "a text chunk has no end to its keyword");
@@ -115,7 +121,7 @@ std::pair<std::string, std::string> PngText(std::string_view type, std::string_v
         if (rest.empty() || rest[0] != 0) {
             Damaged("PNG", "its '" + key + "' text has an unknown compression");
         }
-        return {key, Latin1ToUtf8(Inflated(rest.substr(1), key))};
+        return {key, Latin1ToUtf8(Inflated(rest.substr(1), key, inflate))};
     }
     // iTXt: the compression flag and method, the language and the translated keyword,
     // then the UTF-8 text.
@@ -134,13 +140,13 @@ std::pair<std::string, std::string> PngText(std::string_view type, std::string_v
         }
         rest.remove_prefix(end + 1);
     }
-    return {key, compressed ? Inflated(rest, key) : std::string(rest)};
+    return {key, compressed ? Inflated(rest, key, inflate) : std::string(rest)};
 }
 
 // The recipe's texts of a PNG after its signature, chunk by chunk up to IEND. The image's
 // chunks are passed over unread; a text chunk is read whole, with its check sum, only when
 // its keyword is one of the recipe's.
-void ReadPng(TByteSource& source, TPictureTexts& found) {
+void ReadPng(TByteSource& source, TPictureTexts& found, const TInflater& inflate) {
     for (;;) {
         const std::string header = ReadAll(source, 8);
         if (header.size() < 8) {
@@ -189,7 +195,7 @@ void ReadPng(TByteSource& source, TPictureTexts& found) {
         if (PngCrc(type + data) != BigEndian(crc)) {
             Damaged("PNG", "a text chunk fails its check sum");
         }
-        auto [key, value] = PngText(type, data);
+        auto [key, value] = PngText(type, data, inflate);
         if (value.size() > LongestRecipeText) {
             Damaged("PNG", "its '" + key + "' text is longer than " +
                                std::to_string(LongestRecipeText) + " bytes");
@@ -289,7 +295,15 @@ bool LooksLikeSvg(std::string_view head) {
 
 } // namespace
 
-TPictureTexts ReadPictureTexts(TByteSource& source) {
+TInflater BuiltInInflater() {
+#if ORBILUX_HAVE_ZLIB
+    return ZlibInflated;
+#else
+    return {};
+#endif
+}
+
+TPictureTexts ReadPictureTexts(TByteSource& source, const TInflater& inflate) {
     TPictureTexts found;
     std::string head = ReadAll(source, 2);
     if (head == "\xff\xd8") {
@@ -301,7 +315,7 @@ TPictureTexts ReadPictureTexts(TByteSource& source) {
         head += ReadAll(source, PngSignature.size() - 2);
         if (head == PngSignature) {
             found.IsPicture = true;
-            ReadPng(source, found);
+            ReadPng(source, found, inflate);
             return found;
         }
     }

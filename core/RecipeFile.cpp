@@ -108,10 +108,10 @@ private:
 
 } // namespace
 
-TPictureRecipe ReadRecipe(TByteSource& source, const std::string& name) {
+TPictureRecipe ReadRecipe(TByteSource& source, const std::string& name, const TInflater& inflate) {
     TPictureTexts texts;
     try {
-        texts = ReadPictureTexts(source);
+        texts = ReadPictureTexts(source, inflate);
     } catch (const Exception& error) {
         throw Exception("cannot read the recipe of '" + name + "': " + error.Message());
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/PictureRecipe.h"
+#include "core/PictureTexts.h"
 #include "core/TByteSource.h"
 
 #include <string>
@@ -11,5 +12,7 @@
 // (with the system's reason), is not such a picture, is damaged or carries no recipe.
 TPictureRecipe ReadRecipeFile(const std::string& path);
 
-// The same from `source`, the file called `name` in the messages.
-TPictureRecipe ReadRecipe(TByteSource& source, const std::string& name);
+// The same from `source`, the file called `name` in the messages, its compressed texts
+// inflated by `inflate`.
+TPictureRecipe ReadRecipe(TByteSource& source, const std::string& name,
+                          const TInflater& inflate = BuiltInInflater());

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -163,6 +165,60 @@ TEST(RecipeFile, RefusesADamagedPictureInOneShortLine) {
             EXPECT_LT(error.Message().size(), 200U) << error.Message();
         }
     }
+}
+
+// The inflater (the browser's in the page) sees only the recipe's compressed texts of whole
+// chunks that pass their check sums, is asked for no more than the reader's limit, and its
+// answer is held to that limit and to its stream's end.
+TEST(RecipeFile, AsksItsInflaterOnlyForTheRecipesSoundTexts) {
+    const std::string recipe = Compressed(Values);
+    const std::string zTXt = "Orbilux Values" + std::string(2, '\0') + recipe;
+    std::string badCrc = Chunk("zTXt", zTXt);
+    badCrc[badCrc.size() - 1] ^= 1;
+    const std::string comment =
+        Chunk("zTXt", "Comment" + std::string(2, '\0') + Compressed(std::string(1 << 20, 'c')));
+    const std::string picture = Png(comment + Chunk("zTXt", zTXt) + Image);
+    const struct {
+        const char* What = "";
+        std::string Bytes;
+        TInflatedText Answer;
+        std::size_t Asked;
+        std::string Says; // empty: the values are read
+    } cases[] = {
+        {"a compressed recipe beside a compressed comment", picture, {Values, true}, 1, ""},
+        {"a bad check sum", Png(badCrc), {Values, true}, 0, "a text chunk fails its check sum"},
+        {"a text past the limit",
+         picture,
+         {std::string(LongestRecipeText + 1, '1'), false},
+         1,
+         "its 'Orbilux Values' text is longer than 4096 bytes"},
+        {"a stream without its end",
+         picture,
+         {"250", false},
+         1,
+         "its 'Orbilux Values' text does not decompress"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> asked;
+        const auto inflate = [&](std::string_view compressed, std::size_t limit) {
+            EXPECT_EQ(limit, LongestRecipeText);
+            asked.emplace_back(compressed);
+            return c.Answer;
+        };
+        TMemorySource source(c.Bytes);
+        try {
+            const TPictureRecipe read = ReadRecipe(source, "x", inflate);
+            EXPECT_EQ(c.Says, "") << "was read";
+            EXPECT_EQ(read.Values[11], 0.3);
+        } catch (const Exception& error) {
+            EXPECT_NE(c.Says, "");
+            EXPECT_NE(error.Message().find(c.Says), std::string::npos) << error.Message();
+        }
+        EXPECT_EQ(asked, std::vector<std::string>(c.Asked, recipe));
+    }
+    TMemorySource source(picture);
+    EXPECT_THROW(ReadRecipe(source, "x", TInflater{}), Exception);
 }
 
 // The system's reason, never a guess: POSIX's, with a named pipe among the files.

@@ -350,7 +350,7 @@
   // A picture that either program wrote sets the start values, opened or dropped: the core
   // reads its recipe.
   async function OpenFile(file) {
-    const { buffer: bytes } = await RecipePng.WithTextsInflated(new Uint8Array(await file.arrayBuffer()));
+    const bytes = await file.arrayBuffer();
     worker.postMessage({ type: "pictureBoxTexts", bytes, name: file.name }, [bytes]);
   }
   $("PictureFile").addEventListener("change", (event) => {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A picture's recipe in its PNG's text chunks, the keys both programs write and read
-// ("Orbilux Values", "Orbilux Ticks", "Software"): put into the canvas's PNG, and made
-// readable for the core's reader, which has no zlib here, in a PNG that compressed them.
+// ("Orbilux Values", "Orbilux Ticks", "Software"): put into the canvas's PNG; and the
+// inflating of a compressed one for the core's reader, which has no zlib here.
 "use strict";
 
 const RecipePng = (() => {
   const Signature = [137, 80, 78, 71, 13, 10, 26, 10];
+  const FeedBytes = 1024; // at most about a megabyte of text, deflate's ratio being 1032 to 1
   const CrcTable = new Uint32Array(256).map((_, n) => {
     let c = n;
     for (let k = 0; k < 8; ++k) {
@@ -86,49 +87,42 @@ const RecipePng = (() => {
     return chunk;
   }
 
-  async function Inflate(data) {
-    const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate"));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
-  }
-
-  // The text chunk of a compressed one (zTXt, or iTXt with its flag set), or null for any
-  // other chunk or one that does not inflate.
-  async function Inflated({ type, data }) {
-    const zero = data.indexOf(0);
-    try {
-      if (type === "zTXt" && zero > 0 && data[zero + 1] === 0) {
-        return Chunk("tEXt", new Uint8Array([...data.subarray(0, zero + 1), ...(await Inflate(data.subarray(zero + 2)))]));
+  // The start of a zlib stream's text: no more than `limit` + 1 bytes of it, and whether the
+  // stream ended within them. Fed to the decompressor a little at a time and read as it comes,
+  // so that a short stream that inflates to gigabytes costs no more than what is kept.
+  async function InflatedStart(compressed, limit) {
+    const stream = new DecompressionStream("deflate");
+    const writer = stream.writable.getWriter();
+    const reader = stream.readable.getReader();
+    const feeding = (async () => {
+      for (let at = 0; at < compressed.length; at += FeedBytes) {
+        await writer.write(compressed.subarray(at, at + FeedBytes));
       }
-      if (type === "iTXt" && zero > 0 && data[zero + 1] === 1 && data[zero + 2] === 0) {
-        const language = data.indexOf(0, zero + 3);
-        const translated = language < 0 ? -1 : data.indexOf(0, language + 1);
-        if (translated > 0) {
-          const head = data.slice(0, translated + 1);
-          head[zero + 1] = 0; // not compressed
-          return Chunk("iTXt", new Uint8Array([...head, ...(await Inflate(data.subarray(translated + 1)))]));
+      await writer.close();
+    })();
+    feeding.catch(() => {}); // a damaged stream fails the reading too
+    const text = new Uint8Array(limit + 1);
+    let size = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) {
+          return { text: text.subarray(0, size), ended: true };
+        }
+        const kept = Math.min(value.length, text.length - size);
+        text.set(value.subarray(0, kept), size);
+        size += kept;
+        if (size === text.length) {
+          reader.cancel().catch(() => {});
+          return { text, ended: false };
         }
       }
     } catch {
-      // a damaged stream: the chunk is left for the reader to refuse
+      return { text: text.subarray(0, size), ended: false };
     }
-    return null;
   }
 
-  // `bytes` with its compressed text chunks inflated, for a reader without zlib; anything
-  // that is not a whole PNG is left as it is, for the reader to say what it is.
-  async function WithTextsInflated(bytes) {
-    const chunks = Chunks(bytes);
-    if (chunks === null) {
-      return bytes;
-    }
-    const parts = [bytes.subarray(0, 8)];
-    for (const chunk of chunks) {
-      parts.push((await Inflated(chunk)) ?? bytes.subarray(chunk.start, chunk.end));
-    }
-    return new Uint8Array(await new Blob(parts).arrayBuffer());
-  }
-
-  return { WithTexts, WithTextsInflated };
+  return { WithTexts, InflatedStart };
 })();
 
 if (typeof module !== "undefined") {

@@ -11,7 +11,7 @@ const VectorProbe = new Uint8Array([
   0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11,
 ]);
 const scalarAsked = new URLSearchParams(self.location.search).get("module") === "scalar";
-importScripts(!scalarAsked && WebAssembly.validate(VectorProbe) ? "orbilux-simd.js" : "orbilux.js");
+importScripts(!scalarAsked && WebAssembly.validate(VectorProbe) ? "orbilux-simd.js" : "orbilux.js", "recipe-png.js");
 
 const RefreshMilliseconds = 50;
 const SliceMilliseconds = 4; // the longest a message waits
@@ -140,8 +140,16 @@ const Handlers = {
   boxTexts({ values }) {
     postMessage({ type: "boxTexts", texts: Strings(run.BoxTexts(values)) });
   },
-  pictureBoxTexts({ bytes, name }) {
-    postMessage({ type: "boxTexts", texts: Strings(run.PictureBoxTexts(new Uint8Array(bytes), name)) });
+  // The core reads the picture; the browser inflates the compressed texts it names, as far
+  // as the core's limit of a text.
+  async pictureBoxTexts({ bytes, name }) {
+    const picture = new Uint8Array(bytes);
+    const inflated = new orbilux.InflatedTextList();
+    for (const compressed of orbilux.CompressedRecipeTexts(picture)) {
+      inflated.push_back(await RecipePng.InflatedStart(compressed, orbilux.LongestRecipeText));
+    }
+    postMessage({ type: "boxTexts", texts: Strings(run.PictureBoxTexts(picture, name, inflated)) });
+    inflated.delete();
   },
   // The picture as it stands with its recipe, for the picture's menu: asked for only then,
   // since finding the picture's last change makes up to a refresh's ticks again.

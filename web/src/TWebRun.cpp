@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -130,12 +131,32 @@ std::vector<std::string> TWebRun::BoxTexts(const std::string& recipeValues) cons
     return texts;
 }
 
-std::vector<std::string> TWebRun::PictureBoxTexts(const std::string& bytes,
-                                                  const std::string& name) const {
+std::vector<std::string>
+TWebRun::PictureBoxTexts(const std::string& bytes, const std::string& name,
+                         const std::vector<TInflatedText>& inflated) const {
+    std::size_t next = 0;
+    const auto inflate = [&inflated, &next](std::string_view, std::size_t) {
+        return next < inflated.size() ? inflated[next++] : TInflatedText{};
+    };
     try {
         TMemorySource source(bytes);
-        return BoxTexts(StartValuesText(ReadRecipe(source, name).Values));
+        return BoxTexts(StartValuesText(ReadRecipe(source, name, inflate).Values));
     } catch (...) {
         return {EscapedErrorText()};
     }
+}
+
+std::vector<std::string> TWebRun::CompressedRecipeTexts(const std::string& bytes) {
+    std::vector<std::string> compressed;
+    const auto keep = [&compressed](std::string_view stream, std::size_t) {
+        compressed.emplace_back(stream);
+        return TInflatedText{{}, true};
+    };
+    try {
+        TMemorySource source(bytes);
+        ReadPictureTexts(source, keep);
+    } catch (...) {
+        // the damage is PictureBoxTexts's to report, and lies past what was kept
+    }
+    return compressed;
 }

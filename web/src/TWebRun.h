@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/FormatSettings.h"
+#include "core/PictureTexts.h"
 #include "core/TraceRun.h"
 #include "web/src/TBrowserCounter.h"
 
@@ -51,9 +52,14 @@ public:
     // them; on an error, one text: the error box's.
     std::vector<std::string> BoxTexts(const std::string& recipeValues) const;
     // The same for the recipe of the picture file `name` (PNG, JPEG or SVG) whose bytes these
-    // are, read as the window reads a dropped one.
-    std::vector<std::string> PictureBoxTexts(const std::string& bytes,
-                                             const std::string& name) const;
+    // are, read as the window reads a dropped one; `inflated` holds what the browser inflated
+    // of its CompressedRecipeTexts, in their order.
+    std::vector<std::string> PictureBoxTexts(const std::string& bytes, const std::string& name,
+                                             const std::vector<TInflatedText>& inflated) const;
+    // The compressed texts the reader inflates in reading the picture `bytes`, in its order:
+    // only the recipe's, each from a whole chunk that passed its check sum. The module has no
+    // zlib; the browser inflates them, each only as far as the reader's limit of a text.
+    static std::vector<std::string> CompressedRecipeTexts(const std::string& bytes);
 
 private:
     std::vector<std::string> Texts(const TRunningTexts& due) const;
