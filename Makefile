@@ -19,11 +19,15 @@
 #               under qemu, its renderer's pictures and summaries against the native ones
 #   make check-windows  (root, not in CI) the core cross-built with MinGW-w64, its tests
 #               under wine, its trace states against the native ones
-#   make web    builds the web page into build/web, a folder of static files
-#   make web-serve  builds it and serves it on 127.0.0.1 (WEB_PORT, 8000), printing the address
+#   make web    builds the web page into build/web, a folder of static files to serve (its
+#               modules named by their content, each file with a brotli and a gzip copy)
+#   make web-serve  builds it and serves it on 127.0.0.1 (WEB_HOST; WEB_HOST=0.0.0.0 for the
+#               other machines of the network, a phone among them) and WEB_PORT (8000),
+#               printing the address
 #   make bench-web  builds it and prints the page's speed in headless Chromium, and its bare
 #               tick against the same software tick run natively (bench/bare_tick_bench.cpp,
-#               which it builds first by the preset portable-release); make bench ends with it
+#               which it builds first by the preset portable-release), then what hostile
+#               pictures and a first visit cost it; make bench ends with it
 
 .PHONY: run test test-sanitize test-release test-portable lint bench setup clean fuzz fuzz-smoke \
 	install deb check-fresh check-arm64 check-windows setup-web web web-serve bench-web bare-tick
@@ -39,7 +43,7 @@ run: setup
 	cmake --build --preset release --target orbilux orbilux-render
 	./build/release/app/orbilux
 
-test: setup-web web
+test: setup setup-web web
 	cmake --preset dev
 	cmake --build --preset dev
 	ctest --preset dev
@@ -62,7 +66,7 @@ test-sanitize: setup
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-bench: setup-web web bare-tick
+bench: setup setup-web web bare-tick
 	cmake --preset release
 	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_trig_check orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
 	./build/release/bench/orbilux_tick_check
@@ -101,24 +105,28 @@ endif
 # Debian's emscripten finds its Node.js modules there whatever Node.js runs it.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8000
+WEB_HOST ?= 127.0.0.1
 
 # The page's two modules into one folder: with WebAssembly's vector instructions, and without.
 WEB_CONFIGURE = $(WEB_ENV) emcmake cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DORBILUX_WERROR=ON -DORBILUX_BUILD_GUI=OFF -DORBILUX_BUILD_TESTS=OFF -DORBILUX_BUILD_BENCH=OFF \
-	  -DORBILUX_BUILD_WEB=ON -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web
+	  -DORBILUX_BUILD_WEB=ON -DORBILUX_WEB_OUTPUT=$(CURDIR)/build/web-built
 
 web: setup-web
 	$(WEB_CONFIGURE) -B build/emscripten -DORBILUX_WEB_SIMD=ON >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
 	$(WEB_CONFIGURE) -B build/emscripten-scalar -DORBILUX_WEB_SIMD=OFF >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten-scalar --target orbilux_web
+	@node web/pack-page.mjs build/web-built build/web
+	@echo "Open it from a web server, not as a file: make web-serve serves it at http://127.0.0.1:$(WEB_PORT)/"
 
 web-serve: web
-	node web/serve.mjs build/web $(WEB_PORT)
+	node web/serve.mjs --host $(WEB_HOST) build/web $(WEB_PORT)
 
 # The web bench, told where the native program of the page's bare tick is.
 BARE_TICK = build/portable-release/bench/orbilux_bare_tick_bench
-BENCH_WEB = ORBILUX_NATIVE_BARE_TICK=$(BARE_TICK) node web/tests/bench.mjs build/web
+BENCH_WEB = ORBILUX_NATIVE_BARE_TICK=$(BARE_TICK) node web/tests/bench.mjs build/web && \
+	node web/tests/bench-files.mjs build/web
 
 bare-tick: setup
 	cmake --preset portable-release

@@ -217,12 +217,15 @@ until grep -q 'at http://127\.0\.0\.1:[0-9]*/' "$serve_log"; do
   sleep 1
 done
 address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$serve_log" | head -1)
-# The page and its module, as a browser asks for them.
+# The page and its module, as a browser asks for them: the worker names the module's loader,
+# which names the module, each by its content's hash.
 in_root "$build_root" node -e '
   const address = process.argv[1];
+  const named = async (file, pattern) => (await (await fetch(address + file)).text()).match(pattern)?.[1];
   (async () => {
     const page = await fetch(address);
-    const wasm = await fetch(address + "orbilux.wasm");
+    const loader = await named("worker.js", /"(orbilux\.[0-9a-f]+\.js)"/);
+    const wasm = await fetch(address + (await named(loader, /"(orbilux\.[0-9a-f]+\.wasm)"/)));
     const bytes = new Uint8Array(await wasm.arrayBuffer());
     const ok = page.ok && (await page.text()).includes("Inital Conditions") && wasm.ok &&
       wasm.headers.get("content-type") === "application/wasm" && bytes[1] === 0x61 && bytes[2] === 0x73;

@@ -4,11 +4,12 @@
 // language's decimal separator and the saved picture's way back into the renderer.
 //   node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER [PART_OF_A_TEST_NAME]
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { ReadBmp } from "./Bmp.mjs";
 import { LaunchBrowser } from "./Browser.mjs";
+import { HostilePictures } from "./HostilePictures.mjs";
 import {
   CanvasPixels,
   ErrorBox,
@@ -29,7 +30,7 @@ if (!pageFolder || !renderer) {
   console.error("usage: node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER [PART_OF_A_TEST_NAME]");
   process.exit(2);
 }
-if (!existsSync(join(pageFolder, "orbilux.wasm"))) {
+if (!readdirSync(pageFolder).some((name) => /^orbilux\.[0-9a-f]+\.wasm$/.test(name))) {
   console.error(`${pageFolder} holds no built page: make web builds it`);
   process.exit(1);
 }
@@ -126,13 +127,14 @@ const Tests = {
   async "the canvas holds the native renderer's picture, and the boxes its final values, with either module"(browser, address) {
     const table = [];
     // The module with WebAssembly's vector instructions, which this browser runs, and the one without.
-    for (const [module, query] of [["orbilux-simd.js", ""], ["orbilux.js", "?module=scalar"]]) {
+    for (const [module, query] of [["orbilux-simd", ""], ["orbilux", "?module=scalar"]]) {
       const served = [];
       const note = (request) => served.push(request.url);
       server.on("request", note);
       const page = await OpenPage(browser, address, query);
       server.off("request", note);
-      Check(served.includes(`/${module}`), `the worker loaded ${module} (the page fetched ${served.join(", ")})`);
+      const loaded = new RegExp(`^/${module}\\.[0-9a-f]+\\.js$`);
+      Check(served.some((url) => loaded.test(url)), `the worker loaded ${module} (the page fetched ${served.join(", ")})`);
       await page.click("#ShowValues");
       table.push(`${module}:`);
       await DrawsTheRenderersPictures(page, table);
@@ -288,6 +290,65 @@ const Tests = {
       }
     } finally {
       rmSync(folder, { recursive: true, force: true });
+    }
+  },
+
+  async "a hostile PNG gets the core reader's answer: bombs in every compressed chunk, a bad check sum, a broken stream"(browser, address) {
+    const folder = mkdtempSync(join(tmpdir(), "orbilux-hostile-"));
+    try {
+      const page = await OpenPage(browser, address);
+      const file = join(folder, "picture.png");
+      for (const picture of await HostilePictures(1 << 28)) {
+        writeFileSync(file, picture.bytes);
+        await SetStartTexts(page, WindowValues);
+        await (await page.$("#PictureFile")).uploadFile(file);
+        if (picture.values) {
+          await page.waitForFunction((a1) => document.getElementById("A1").value === a1, {}, picture.values[0]);
+          Equal(await Texts(page, StartBoxes), picture.values, picture.what);
+        } else {
+          await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+          Equal((await ErrorBox(page)).text, picture.message, picture.what);
+          await page.keyboard.press("Enter");
+          Equal(await Texts(page, StartBoxes), WindowValues, `${picture.what} leaves the boxes as they were`);
+        }
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  },
+
+  async "a first visit takes under 100 kB on the wire, and the next one fetches no module again"(browser, address) {
+    const context = await browser.createBrowserContext(); // an empty cache
+    const sockets = [];
+    const connected = (socket) => sockets.push(socket);
+    const answers = [];
+    try {
+      const page = await context.newPage();
+      page.on("response", (response) => answers.push(response));
+      server.on("connection", connected);
+      await page.goto(address);
+      await page.evaluate(() => window.OrbiluxPage.ready);
+      const wire = sockets.reduce((sum, socket) => sum + socket.bytesWritten, 0);
+      console.log(`#   first visit: ${answers.length} requests, ${wire} bytes on the wire`);
+      Check(wire < 100000, `the first visit took ${wire} bytes`);
+      for (const response of answers) {
+        const headers = response.headers();
+        const hashed = /\.[0-9a-f]{16}\.(js|wasm)$/.test(new URL(response.url()).pathname);
+        Equal(headers["cache-control"], hashed ? "public, max-age=31536000, immutable" : "no-cache", response.url());
+        Check(["br", "gzip"].includes(headers["content-encoding"]), `${response.url()} is compressed`);
+      }
+      answers.length = 0;
+      const again = await context.newPage();
+      again.on("response", (response) => answers.push(response));
+      await again.goto(address);
+      await again.evaluate(() => window.OrbiluxPage.ready);
+      for (const response of answers) {
+        const hashed = /\.[0-9a-f]{16}\.(js|wasm)$/.test(new URL(response.url()).pathname);
+        Check(hashed ? response.fromCache() : response.status() === 304, `the second visit: ${response.url()} ${response.status()}`);
+      }
+    } finally {
+      server.off("connection", connected);
+      await context.close();
     }
   },
 

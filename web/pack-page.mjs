@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The built page made ready to serve, from the folder the two builds wrote into a folder of
+// its own: the modules (.wasm, then the .js that loads it) named by their content's hash, so
+// that a browser keeps them for good and fetches a new version by its new name; the files
+// that name them rewritten to; and a brotli and a gzip copy beside each file they shrink.
+//   node web/pack-page.mjs BUILT_FOLDER PAGE_FOLDER
+import { createHash } from "node:crypto";
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { extname, join } from "node:path";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+
+const [built, page] = process.argv.slice(2);
+if (!built || !page) {
+  console.error("usage: node web/pack-page.mjs BUILT_FOLDER PAGE_FOLDER");
+  process.exit(2);
+}
+
+const files = new Map(readdirSync(built).map((name) => [name, readFileSync(join(built, name))]));
+
+function Hashed(name, bytes) {
+  const hash = createHash("sha256").update(bytes).digest("hex").slice(0, 16);
+  const extension = extname(name);
+  return `${name.slice(0, -extension.length)}.${hash}${extension}`;
+}
+
+// `name` in the files that refer to it renamed to `renamed`: each reference is the name in
+// quotes, and a module's loader must have one.
+function Rename(name, renamed, referrers) {
+  files.set(renamed, files.get(name));
+  files.delete(name);
+  for (const referrer of referrers) {
+    const text = files.get(referrer).toString("utf8");
+    const quoted = new RegExp(`(["'])${name.replace(/[.]/g, "\\.")}\\1`, "g");
+    if (!quoted.test(text)) {
+      throw new Error(`${referrer} does not name ${name} in quotes: the page would not find it`);
+    }
+    files.set(referrer, Buffer.from(text.replace(quoted, `$1${renamed}$1`)));
+  }
+}
+
+for (const module of ["orbilux-simd", "orbilux"]) {
+  if (!files.has(`${module}.wasm`) || !files.has(`${module}.js`)) {
+    throw new Error(`${built} lacks ${module}.wasm or ${module}.js: make web builds both modules`);
+  }
+  Rename(`${module}.wasm`, Hashed(`${module}.wasm`, files.get(`${module}.wasm`)), [`${module}.js`]);
+  Rename(`${module}.js`, Hashed(`${module}.js`, files.get(`${module}.js`)), ["worker.js"]);
+}
+
+// Written anew, so that no module of an earlier build is left behind.
+rmSync(page, { recursive: true, force: true });
+mkdirSync(page, { recursive: true });
+let plain = 0;
+let packed = 0;
+for (const [name, bytes] of files) {
+  writeFileSync(join(page, name), bytes);
+  plain += bytes.length;
+  let smallest = bytes.length;
+  const copies = [
+    [".br", brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } })],
+    [".gz", gzipSync(bytes, { level: 9 })],
+  ];
+  for (const [suffix, copy] of copies) {
+    if (copy.length < bytes.length) {
+      writeFileSync(join(page, name + suffix), copy);
+      smallest = Math.min(smallest, copy.length);
+    }
+  }
+  packed += smallest;
+}
+console.log(`The page is in ${page}: ${files.size} files, ${plain} bytes, ${packed} compressed.`);
