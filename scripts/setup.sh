@@ -13,9 +13,10 @@
 #                                         libraries of Debian's multiarch
 #   bash scripts/setup.sh windows         that and the MinGW-w64 cross compiler and wine of
 #                                         scripts/check-windows.sh
-#   bash scripts/setup.sh web             that and what the web page's build and its browser
-#                                         tests need: emscripten, chromium, node and npm, and
-#                                         the tests' npm packages from web/package-lock.json
+#   bash scripts/setup.sh web             only what the web page's build and its browser
+#                                         tests need, not the desktop's toolchain: cmake,
+#                                         ninja, emscripten, chromium, node and npm, and the
+#                                         tests' npm packages from web/package-lock.json
 set -euo pipefail
 
 packages=(
@@ -54,7 +55,8 @@ windows)
   packages+=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 googletest)
   ;;
 web)
-  packages+=(emscripten chromium nodejs)
+  # emscripten brings its own compiler: neither g++ nor Qt.
+  packages=(cmake ninja-build emscripten chromium nodejs)
   # A Node.js from elsewhere may bring its own npm, which Debian's would conflict with.
   command -v npm >/dev/null || packages+=(npm)
   ;;
