@@ -15,17 +15,15 @@ if (!built || !page) {
   process.exit(2);
 }
 
-const files = new Map(readdirSync(built).map((name) => [name, readFileSync(join(built, name))]));
-
 function Hashed(name, bytes) {
   const hash = createHash("sha256").update(bytes).digest("hex").slice(0, 16);
   const extension = extname(name);
   return `${name.slice(0, -extension.length)}.${hash}${extension}`;
 }
 
-// `name` in the files that refer to it renamed to `renamed`: each reference is the name in
-// quotes, and a module's loader must have one.
-function Rename(name, renamed, referrers) {
+// `name` renamed to `renamed` among `files` (name to bytes) and in those that refer to it:
+// each reference is the name in quotes, and each referrer must have one.
+function Rename(files, name, renamed, referrers) {
   files.set(renamed, files.get(name));
   files.delete(name);
   for (const referrer of referrers) {
@@ -38,33 +36,51 @@ function Rename(name, renamed, referrers) {
   }
 }
 
-for (const module of ["orbilux-simd", "orbilux"]) {
-  if (!files.has(`${module}.wasm`) || !files.has(`${module}.js`)) {
-    throw new Error(`${built} lacks ${module}.wasm or ${module}.js: make web builds both modules`);
+// The page packed from `built` into `page`, whose files are written anew, so that no module
+// of an earlier build is left behind.
+function Pack(built, page) {
+  const files = new Map(readdirSync(built).map((name) => [name, readFileSync(join(built, name))]));
+  for (const module of ["orbilux-simd", "orbilux"]) {
+    if (!files.has(`${module}.wasm`) || !files.has(`${module}.js`)) {
+      throw new Error(`${built} lacks ${module}.wasm or ${module}.js: make web builds both modules`);
+    }
+    Rename(files, `${module}.wasm`, Hashed(`${module}.wasm`, files.get(`${module}.wasm`)), [`${module}.js`]);
+    Rename(files, `${module}.js`, Hashed(`${module}.js`, files.get(`${module}.js`)), ["worker.js"]);
   }
-  Rename(`${module}.wasm`, Hashed(`${module}.wasm`, files.get(`${module}.wasm`)), [`${module}.js`]);
-  Rename(`${module}.js`, Hashed(`${module}.js`, files.get(`${module}.js`)), ["worker.js"]);
+
+  // Its files only: a folder in it is no page's, and is left, with the rest, untouched.
+  mkdirSync(page, { recursive: true });
+  const earlier = readdirSync(page, { withFileTypes: true });
+  if (earlier.some((entry) => entry.isDirectory())) {
+    throw new Error(`${page} holds folders: it is not a page's folder`);
+  }
+  for (const entry of earlier) {
+    rmSync(join(page, entry.name));
+  }
+  let plain = 0;
+  let packed = 0;
+  for (const [name, bytes] of files) {
+    writeFileSync(join(page, name), bytes);
+    plain += bytes.length;
+    let smallest = bytes.length;
+    const copies = [
+      [".br", brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } })],
+      [".gz", gzipSync(bytes, { level: 9 })],
+    ];
+    for (const [suffix, copy] of copies) {
+      if (copy.length < bytes.length) {
+        writeFileSync(join(page, name + suffix), copy);
+        smallest = Math.min(smallest, copy.length);
+      }
+    }
+    packed += smallest;
+  }
+  console.log(`The page is in ${page}: ${files.size} files, ${plain} bytes, ${packed} compressed.`);
 }
 
-// Written anew, so that no module of an earlier build is left behind.
-rmSync(page, { recursive: true, force: true });
-mkdirSync(page, { recursive: true });
-let plain = 0;
-let packed = 0;
-for (const [name, bytes] of files) {
-  writeFileSync(join(page, name), bytes);
-  plain += bytes.length;
-  let smallest = bytes.length;
-  const copies = [
-    [".br", brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } })],
-    [".gz", gzipSync(bytes, { level: 9 })],
-  ];
-  for (const [suffix, copy] of copies) {
-    if (copy.length < bytes.length) {
-      writeFileSync(join(page, name + suffix), copy);
-      smallest = Math.min(smallest, copy.length);
-    }
-  }
-  packed += smallest;
+try {
+  Pack(built, page);
+} catch (error) {
+  console.error(`cannot pack the page: ${error.message}`);
+  process.exit(1);
 }
-console.log(`The page is in ${page}: ${files.size} files, ${plain} bytes, ${packed} compressed.`);

@@ -191,8 +191,8 @@ function Main(args) {
     console.error("usage: node web/serve.mjs [--host HOST] [FOLDER] [PORT]");
     process.exit(2);
   }
-  if (!FileStatus(join(folder, "index.html"))?.isFile()) {
-    console.error(`${folder} holds no built page: make web builds it`);
+  if (!FileStatus(folder)?.isDirectory()) {
+    console.error(`${folder} is not a folder: make web builds the page into build/web`);
     process.exit(1);
   }
   Serve(folder, port, host).then(

@@ -5,7 +5,7 @@
 // in the time until the answer, the main thread's busy time (puppeteer's TaskDuration) and
 // the renderer processes' peak memory (VmHWM); then the bytes of a first visit, as the
 // DevTools protocol counts them (encodedDataLength) and as the server wrote them.
-//   node web/tests/bench-files.mjs PAGE_FOLDER
+//   node web/tests/bench-files.mjs PAGE_FOLDER [BOMB_MIB]   (2048 by default)
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -14,9 +14,10 @@ import { LaunchBrowser } from "./Browser.mjs";
 import { HostilePictures } from "./HostilePictures.mjs";
 import { OpenPage, SetStartTexts, WindowValues } from "./PageSupport.mjs";
 
-const [pageFolder] = process.argv.slice(2);
-if (!pageFolder) {
-  console.error("usage: node web/tests/bench-files.mjs PAGE_FOLDER");
+const [pageFolder, bombMibText = "2048"] = process.argv.slice(2);
+const bombBytes = Number(bombMibText) * 2 ** 20;
+if (!pageFolder || !(bombBytes > 0)) {
+  console.error("usage: node web/tests/bench-files.mjs PAGE_FOLDER [BOMB_MIB]");
   process.exit(2);
 }
 const server = await Serve(pageFolder, 0);
@@ -56,7 +57,7 @@ function RendererPeak() {
   return kilobytes / 1024;
 }
 
-// One picture opened: the milliseconds until the boxes or the error box show its answer, the
+// One picture opened: the milliseconds until the boxes or the error box show an answer, the
 // main thread's busy time in them, and the renderers' peak memory after it.
 async function Open(page, file, picture) {
   writeFileSync(file, picture.bytes);
@@ -65,9 +66,9 @@ async function Open(page, file, picture) {
   const start = performance.now();
   await (await page.$("#PictureFile")).uploadFile(file);
   await page.waitForFunction(
-    (a1) => document.getElementById("ErrorBox").open || document.getElementById("A1").value === a1,
+    (a1) => document.getElementById("ErrorBox").open || document.getElementById("A1").value !== a1,
     { polling: "raf" },
-    picture.values?.[0] ?? "-"
+    WindowValues[0]
   );
   const took = performance.now() - start;
   const busy = ((await page.metrics()).TaskDuration - busyBefore) * 1000;
@@ -80,7 +81,7 @@ async function Open(page, file, picture) {
 const folder = mkdtempSync(join(tmpdir(), "orbilux-bench-files-"));
 const rows = [];
 try {
-  const pictures = await HostilePictures(2 ** 31);
+  const pictures = await HostilePictures(bombBytes);
   const sound = pictures.find((p) => p.what === "a zTXt recipe");
   const hostile = pictures.filter((p) => /bomb|check sum/.test(p.what));
   const page = await OpenPage(browser, address);

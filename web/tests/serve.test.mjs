@@ -117,7 +117,7 @@ test("a taken port, a missing page and another address, each said in one line", 
   assert.equal(taken.err, `cannot serve on 127.0.0.1:${port}: the port is taken (another server?); choose another, e.g. WEB_PORT=8001\n`);
   const missing = await RunServer([join(folder, "nothing"), "0"]);
   assert.equal(missing.status, 1);
-  assert.match(missing.err, /^\S+ holds no built page: make web builds it\n$/);
+  assert.match(missing.err, /^\S+ is not a folder: make web builds the page into build\/web\n$/);
   const elsewhere = await RunServer(["--host", "127.0.0.2", folder, "0"]);
   assert.match(elsewhere.out, /^Serving \S+ at http:\/\/127\.0\.0\.2:\d+\/ \(Ctrl\+C ends\)\n$/);
 });
