@@ -63,8 +63,9 @@ function Pack(built, page) {
     writeFileSync(join(page, name), bytes);
     plain += bytes.length;
     let smallest = bytes.length;
+    const brotli = { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length };
     const copies = [
-      [".br", brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } })],
+      [".br", brotliCompressSync(bytes, { params: brotli })],
       [".gz", gzipSync(bytes, { level: 9 })],
     ];
     for (const [suffix, copy] of copies) {

@@ -3,8 +3,7 @@
 // kind of compressed text chunk, under the recipe's key and under another, and a recipe
 // whose check sum is wrong. Each with what opening it must give: the boxes' texts or the
 // error box's text.
-import { crc32, deflateSync } from "node:zlib";
-import { createDeflate } from "node:zlib";
+import { crc32, createDeflate, deflateSync } from "node:zlib";
 
 export const RecipeValues = ["250", "250", "0", "0", "1", "0.3", "120", "40", "90", "30", "9.1", "0.3"];
 const Values = RecipeValues.join(" ");
@@ -66,8 +65,16 @@ export async function HostilePictures(bombBytes) {
       bytes: Png(Ztxt("Orbilux Values", deflateSync(Buffer.alloc(1 << 22, "1"), { level: 9 }))),
       message: Damaged(longer),
     },
-    { what: "a Comment bomb before a recipe", bytes: Png(Ztxt("Comment", bomb), Itxt("Comment", bomb), Text("Orbilux Values", Values)), values: RecipeValues },
+    {
+      what: "a Comment bomb before a recipe",
+      bytes: Png(Ztxt("Comment", bomb), Itxt("Comment", bomb), Text("Orbilux Values", Values)),
+      values: RecipeValues,
+    },
     { what: "a zTXt recipe with a bad check sum", bytes: Png(badCrc), message: Damaged("a text chunk fails its check sum") },
-    { what: "a broken zTXt recipe", bytes: Png(Ztxt("Orbilux Values", Buffer.from("not zlib at all"))), message: Damaged("its 'Orbilux Values' text does not decompress") },
+    {
+      what: "a broken zTXt recipe",
+      bytes: Png(Ztxt("Orbilux Values", Buffer.from("not zlib at all"))),
+      message: Damaged("its 'Orbilux Values' text does not decompress"),
+    },
   ];
 }

@@ -99,7 +99,8 @@ try {
       `${(m.peak / base.peak).toFixed(2)}`,
     ]);
   }
-  console.log(`Opening a picture on the page, against a sound one (${base.took.toFixed(0)} ms, renderers' peak ${base.peak.toFixed(0)} MB):`);
+  const against = `${base.took.toFixed(0)} ms, renderers' peak ${base.peak.toFixed(0)} MB`;
+  console.log(`Opening a picture on the page, against a sound one (${against}):`);
   console.log(["picture", "answered in", "time ratio", "busy ratio", "renderers' peak", "memory ratio"].join(" | "));
   for (const row of rows) {
     console.log(row.join(" | "));
@@ -128,7 +129,8 @@ await page.evaluate(() => window.OrbiluxPage.ready);
 await new Promise((resolve) => setTimeout(resolve, 300)); // the last responses' events
 const wire = sockets.reduce((sum, socket) => sum + socket.bytesWritten, 0);
 const counted = encoded.reduce((sum, n) => sum + n, 0);
-console.log(`A first visit: ${encoded.length} requests, ${counted} bytes by encodedDataLength, ${wire} bytes written by the server (goal < 100000: ${wire < 100000 ? "met" : "NOT MET"})`);
+const goal = `goal < 100000: ${wire < 100000 ? "met" : "NOT MET"}`;
+console.log(`A first visit: ${encoded.length} requests, ${counted} bytes by encodedDataLength, ${wire} bytes written by the server (${goal})`);
 await context.close();
 await browser.close();
 server.close();

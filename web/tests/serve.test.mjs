@@ -114,7 +114,8 @@ function RunServer(args) {
 test("a taken port, a missing page and another address, each said in one line", async () => {
   const taken = await RunServer([folder, String(port)]);
   assert.equal(taken.status, 1);
-  assert.equal(taken.err, `cannot serve on 127.0.0.1:${port}: the port is taken (another server?); choose another, e.g. WEB_PORT=8001\n`);
+  const reason = "the port is taken (another server?); choose another, e.g. WEB_PORT=8001";
+  assert.equal(taken.err, `cannot serve on 127.0.0.1:${port}: ${reason}\n`);
   const missing = await RunServer([join(folder, "nothing"), "0"]);
   assert.equal(missing.status, 1);
   assert.match(missing.err, /^\S+ is not a folder: make web builds the page into build\/web\n$/);
