@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -27,7 +28,7 @@
 namespace {
 
 // More than the file size limit below, less than a pipe holds.
-const std::string NewBytes(16 * 1024, 'n');
+const std::string NewBytes(std::size_t{16} * 1024, 'n');
 
 std::optional<std::string> Contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
