@@ -3,7 +3,7 @@
 #   make run    installs what is missing, builds the optimised program and starts it
 #   make test   installs what is missing, builds everything with warnings as errors, runs the tests
 #   make bench  builds the optimised benchmarks and prints their tables
-#   make lint   clang-format in check mode and clang-tidy over the dev build
+#   make lint   clang-format in check mode, no include circle, clang-tidy over the dev build
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
 #   make test-release   the optimised tick against its oracle, and the model's, simulation's
 #               and pictures' tests, all optimised

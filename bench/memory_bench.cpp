@@ -4,8 +4,11 @@
 // the process) beside the size of the picture's own buffer. The goals: a smooth picture
 // peaks at most 1.2 times its buffer where the buffer is what costs (--scale 16), and the
 // SVG's peak does not grow with the ticks (5 million ticks under 150 MB).
+#include "core/StartValues.h"
 #include "tests/support/TArgumentVector.h"
+#include "tests/support/WindowStartValues.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,12 +22,16 @@
 
 namespace {
 
-// The window's start values, which come to rest, and frictionless ones, whose trace never
-// does, so that every tick adds to the line.
-const std::vector<std::string> WindowValues = {"250", "250", "0",  "0",  "1",   "0.3",
-                                               "120", "40",  "90", "30", "9.1", "0.3"};
-const std::vector<std::string> Frictionless = {"300", "150", "0", "135", "1",     "0",
-                                               "100", "50",  "0", "45",  "16.05", "0"};
+// The window's start values, whose trace comes to rest (the renderer runs it until its
+// picture stops changing), and the same without friction, whose trace never does, so that
+// every tick adds to the line.
+const std::vector<std::string> WindowValues(WindowStartTexts.begin(), WindowStartTexts.end());
+const std::vector<std::string> Frictionless = [] {
+    std::vector<std::string> values = WindowValues;
+    values[static_cast<std::size_t>(TStartValue::CV1)] = "0";
+    values[static_cast<std::size_t>(TStartValue::CV2)] = "0";
+    return values;
+}();
 
 // Runs the renderer with `arguments`, its output thrown away; its peak memory in MB, or a
 // negative number when it failed.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/OscillatorModel.h"
 
+#include "core/TraceGeometry.h"
 #include "core/TrigExact.h"
 #include "core/X87Precision.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The model's tick and pixel in plain C++ on Oscillator::Extended, the software extended
-// type, for every processor without the x87 assembly; included by core/OscillatorModel.h
-// after the model, whose comments give the formulas.
+// The model's tick and pixel in plain C++ with the x87's roundings (core/SoftModelTick.h),
+// for every processor without the x87 assembly; included by core/OscillatorModel.h,
+// the formulas given by core/ModelState.h.
 #pragma once
 
-#include "core/OscillatorModel.h"
+#include "core/ModelState.h"
 #include "core/SoftModelTick.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include "core/DoubleLanes.h"
 #include "core/ErrorFreeSteps.h"
-#include "core/OscillatorModel.h"
+#include "core/ModelState.h"
 #include "core/SoftExtended.h"
 #include "core/TraceGeometry.h"
 
@@ -46,7 +46,7 @@ inline TLanes FrictionTerm(double friction, TLanes v) {
 }
 
 // Each axis: a = -f * Sign(v) - k * x, then v' = v + a * dt, then x' = x + v' * dt, each
-// rounded as core/OscillatorModel.h says; a body's x and y axis side by side in two lanes.
+// rounded as core/ModelState.h says; a body's x and y axis side by side in two lanes.
 // The state is stored only if no step was rare.
 template <class TSteps>
 [[gnu::always_inline]] inline void SoftTickWith(TOscillatorModel& m, TSteps& steps) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/OscillatorModel.h"
+#include "core/X87Tick.h"
 
 namespace Oscillator {
 

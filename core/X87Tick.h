@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The model's tick and pixel in x87 instructions, for x86-64 with GNU inline assembly;
-// included by core/OscillatorModel.h after the model, whose comments give the formulas.
+// included by core/OscillatorModel.h, the formulas given by core/ModelState.h.
 // Every operation on the x87 stack is an 80-bit extended one, rounded to its 64-bit
 // significand (the control word's precision), and a store to a double rounds it to a double.
 //
@@ -13,7 +13,8 @@
 // round trips on the chain, and a tick a quarter slower.
 #pragma once
 
-#include "core/OscillatorModel.h"
+#include "core/ModelState.h"
+#include "core/TraceGeometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "platform/ErrorBox.h"
 
 #include "core/Exceptions.h"
-#include "platform/TApplicationEvents.h"
+#include "platform/TIdleSuspension.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -26,7 +26,7 @@ void ShowErrorBox(std::string_view message) {
     const QString caption = QGuiApplication::applicationDisplayName();
     const QString text = QString::fromStdString(ErrorBoxText(message));
     // The box runs an event loop of its own, in which the idle handler must not run.
-    const TApplicationEvents::TSuspension idleHeldBack;
+    const TIdleSuspension idleHeldBack;
     if (presenter) {
         presenter(caption, text);
     } else {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TApplicationEvents.h"
 
+#include "platform/TIdleSuspension.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -32,21 +34,13 @@ const TPerformanceCounter& SystemCounter() {
     return Counter;
 }
 
-int suspensions = 0;
 std::vector<TApplicationEvents*> instances;
 
 } // namespace
 
-TApplicationEvents::TSuspension::TSuspension() {
-    ++suspensions;
-}
-
-TApplicationEvents::TSuspension::~TSuspension() {
-    // The events that arrived meanwhile were let pass; make up for them.
-    if (--suspensions == 0) {
-        for (TApplicationEvents* events : instances) {
-            events->Arm();
-        }
+void TApplicationEvents::ArmAll() {
+    for (TApplicationEvents* events : instances) {
+        events->Arm();
     }
 }
 
@@ -56,6 +50,7 @@ TApplicationEvents::TApplicationEvents(QObject* parent)
 TApplicationEvents::TApplicationEvents(const TPerformanceCounter& counter, QObject* parent)
     : QObject(parent), counter_(counter) {
     instances.push_back(this);
+    TIdleSuspension::WhenReleased(&TApplicationEvents::ArmAll);
     QCoreApplication::instance()->installEventFilter(this);
     Arm();
 }
@@ -74,7 +69,7 @@ void TApplicationEvents::Arm() {
 // Runs for every event of the application, so it must stay this cheap. The timer's own
 // events go to this object and do not count as arriving.
 bool TApplicationEvents::eventFilter(QObject* watched, QEvent*) {
-    if (watched != this && suspensions == 0) {
+    if (watched != this && !TIdleSuspension::HeldBack()) {
         Arm();
     }
     return false;
@@ -85,7 +80,8 @@ void TApplicationEvents::timerEvent(QTimerEvent* event) {
         QObject::timerEvent(event);
         return;
     }
-    if (!OnIdle || raising_ || suspensions > 0 || QGuiApplication::modalWindow() != nullptr) {
+    if (!OnIdle || raising_ || TIdleSuspension::HeldBack() ||
+        QGuiApplication::modalWindow() != nullptr) {
         timer_.stop();
         return;
     }

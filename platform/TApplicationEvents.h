@@ -18,7 +18,7 @@
 // A handler that changes a widget on every call wakes the event with the repaint it
 // causes, so the application never sleeps.
 //
-// Not raised inside a modal loop (a modal window, a TSuspension, its own handler); it comes
+// Not raised inside a modal loop (a modal window, a TIdleSuspension, its own handler); it comes
 // again once that is over. The handler is called through Guarded. Needs the QApplication;
 // the user-interface thread only. How long one timer firing goes on raising it is read from
 // a counter: the system's, or the one given (which must outlive the object).
@@ -26,15 +26,6 @@ class TApplicationEvents : public QObject {
     Q_OBJECT
 
 public:
-    // Holds the idle event back in every TApplicationEvents while it lives.
-    class TSuspension {
-    public:
-        TSuspension();
-        ~TSuspension();
-        TSuspension(const TSuspension&) = delete;
-        TSuspension& operator=(const TSuspension&) = delete;
-    };
-
     explicit TApplicationEvents(QObject* parent = nullptr);
     explicit TApplicationEvents(const TPerformanceCounter& counter, QObject* parent = nullptr);
     ~TApplicationEvents() override;
@@ -54,6 +45,8 @@ protected:
 
 private:
     void Arm();
+    // Arms every instance: the events a suspension let pass are made up for.
+    static void ArmAll();
 
     const TPerformanceCounter& counter_;
     QBasicTimer timer_;

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The project's static checks: clang-format in check mode over every tracked C++ source,
-# then clang-tidy (.clang-tidy) over the sources of the dev build. Exits non-zero on any
-# finding; `clang-format -i FILE` applies the formatting.
+# The project's static checks: clang-format in check mode over every tracked C++ source, no
+# circle of includes among them (scripts/check-include-cycles.py, a class's .h and .cpp one
+# node), then clang-tidy (.clang-tidy) over the sources of the dev build. Exits non-zero on
+# any finding; `clang-format -i FILE` applies the formatting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
+python3 scripts/check-include-cycles.py
 
 # The dev build's compile commands, and the moc headers its sources include.
 cmake --preset dev >/dev/null

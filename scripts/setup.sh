@@ -25,7 +25,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
-  librsvg2-bin imagemagick libxml2-utils
+  librsvg2-bin imagemagick libxml2-utils python3
 )
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 web_packages() {

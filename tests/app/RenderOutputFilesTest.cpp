@@ -174,17 +174,32 @@ TEST(RenderOutputFiles, AFullDiskLeavesTheExistingFileAsItWas) {
 // way the file could only be damaged, so it is refused at once and left as it was.
 TEST(RenderOutputFiles, AFileThatCannotBeReplacedWholeIsRefusedAndLeftAsItWas) {
     SKIP_UNLESS_ROOT();
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOwner |
+                                              QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QFileDevice::Permissions writable =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QStringList asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    // The other user runs a copy of the renderer in a folder anyone may enter: the build may
+    // lie in one only its owner enters (mode 0700, as mktemp -d makes it). setpriv would
+    // start the build's own all the same, as it still holds root's capabilities then, but
+    // qemu, which runs the arm64 renderer, opens the program again as the other user.
+    QTemporaryDir programFolder;
+    const QString program = programFolder.filePath(QStringLiteral("orbilux-render"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORBILUX_RENDER_PROGRAM), program));
+    ASSERT_TRUE(QFile::setPermissions(program, readable));
+    ASSERT_TRUE(QFile::setPermissions(programFolder.path(), readable | QFileDevice::WriteOwner));
+    if (RunWithRender(QStringLiteral("setpriv"), asNobody + QStringList{"test", "-x", program})
+            .Status != 0) {
+        GTEST_SKIP() << "uid 65534 cannot reach " << program.toStdString()
+                     << ": the temporary folder lies in one only its owner enters";
+    }
     QTemporaryDir folder;
     struct TCase {
         QFileDevice::Permissions Folder;
         QFileDevice::Permissions File;
         std::string Message;
     };
-    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ReadOther | QFileDevice::ExeOwner |
-                                              QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    const QFileDevice::Permissions writable =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     const std::vector<TCase> cases = {
         {readable, readable | writable, "no new file can be made in its folder: Permission denied"},
         {readable | writable, readable, "Permission denied"},
@@ -194,11 +209,9 @@ TEST(RenderOutputFiles, AFileThatCannotBeReplacedWholeIsRefusedAndLeftAsItWas) {
         WriteFile(file, "old");
         ASSERT_TRUE(QFile::setPermissions(file, c.File));
         ASSERT_TRUE(QFile::setPermissions(folder.path(), c.Folder));
-        const TScriptRun run =
-            RunWithRender(QStringLiteral("setpriv"),
-                          QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
-                                      ORBILUX_RENDER_PROGRAM, "--ticks", "100", "--png", file} +
-                              InitialValues());
+        const TScriptRun run = RunWithRender(
+            QStringLiteral("setpriv"),
+            asNobody + QStringList{program, "--ticks", "100", "--png", file} + InitialValues());
         ASSERT_TRUE(QFile::setPermissions(folder.path(), readable | QFileDevice::WriteOwner));
         SCOPED_TRACE(c.Message);
         EXPECT_EQ(run.Status, 1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -127,13 +128,25 @@ TEST(THighResTimer, ReturnsTheQuotientUnrounded) {
     EXPECT_EQ(timer.Elapsed(), 1.0L / 3);
 }
 
+// The system's counter is its monotonic clock in nanoseconds: the timer's readings lie
+// between the clock's readings just before and just after each, however long each took.
 TEST(THighResTimer, RunsOnTheSystemCounter) {
+    const auto clock = [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    };
     const TSystemCounter counter;
     EXPECT_EQ(counter.Frequency(), 1'000'000'000);
+    const std::int64_t before = clock();
     THighResTimer timer(counter);
+    const std::int64_t between = clock();
+    timer.Elapsed();
+    const std::int64_t after = clock();
     EXPECT_FALSE(timer.Unavailable());
-    EXPECT_GE(timer.Elapsed(), 0);
-    EXPECT_GE(timer.NowCount(), timer.StartCount());
+    EXPECT_LE(before, timer.StartCount());
+    EXPECT_LE(timer.StartCount(), between);
+    EXPECT_LE(between, timer.NowCount());
+    EXPECT_LE(timer.NowCount(), after);
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 #include "mainform/TMainForm.h"
 
 #include "app/RenderCommand.h"
+#include "core/Exceptions.h"
 #include "core/FormatFloat.h"
+#include "core/RunMessages.h"
+#include "core/StartValues.h"
+#include "core/StrToFloat.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
 #include "tests/mainform/MainFormOutward.h"
@@ -30,6 +34,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -312,57 +317,114 @@ TEST_F(MainForm, StopKeepsTheModelAndTheIdleEventSleeps) {
     EXPECT_EQ(Form().Simulation().Model.T, t);
 }
 
-TEST_F(MainForm, BadAngle1EndsRunAfterTheValuesBeforeIt) {
-    ClickRun();
-    Ticks(20);
-    ClickStop();
-    const QImage before = Form().TracePicture()->Image().copy();
-    Type("A1", "310");
-    Type("Angle1", "abc");
-    ClickRun();
+// A bad value ends Run with one box and leaves the run before it as it was: the picture
+// and the time stay, and the values before the bad one are read, in Run's order, and no
+// other. Each row's window has the row's decimal separator.
+TEST(MainFormBadValues, EndRunWithOneMessageAfterReadingTheValuesBeforeIt) {
+    QApplication::setApplicationDisplayName(QStringLiteral("Orbilux"));
+    struct TBadValue {
+        const char* What;
+        const char* Separator;
+        TStartValue Box;
+        const char* Bad; // nullptr: the box's initial text
+        const char* Good;
+        std::string Message;
+        bool StartRefused; // every value converts, and the start they make is refused
+    };
+    const std::vector<TBadValue> rows = {
+        {"letters", ".", TStartValue::Angle1, "abc", "135",
+         "'abc' is not a valid floating point value.", false},
+        {"an empty box, the last", ".", TStartValue::CV2, "", "1",
+         "'' is not a valid floating point value.", false},
+        {"beyond a double", ".", TStartValue::B2, "1e400", "50", "Floating point overflow.", false},
+        {"the initial CX2 where the separator is a comma", ",", TStartValue::CX2, nullptr, "16,05",
+         "'16.05' is not a valid floating point value.", false},
+        {"a start beyond the pixel range", ".", TStartValue::A1, "1e300", "300",
+         std::string(RunMessage::StartBeyondRange) + ".", true},
+    };
+    for (const TBadValue& row : rows) {
+        SCOPED_TRACE(row.What);
+        TErrorBoxRecorder boxes;
+        TFakeCounter counter;
+        const TFormatSettings settings{row.Separator};
+        TMainForm form(counter, settings);
+        form.show();
+        const auto boxOf = [&form](TStartValue value) {
+            const std::string_view name = StartValueName(value);
+            return form.findChild<QLineEdit*>(
+                QString::fromLatin1(name.data(), qsizetype(name.size())));
+        };
+        // A run to keep, where the initial values run.
+        if (row.Separator == std::string_view(".")) {
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            bool done = true;
+            for (int i = 0; i < 20; ++i) {
+                form.ApplicationEvents1->RaiseIdle(done);
+            }
+            QTest::mouseClick(form.Button2, Qt::LeftButton);
+        }
+        const QImage pictureBefore = form.TracePicture()->Image().copy();
+        const TOscillatorModel modelBefore = form.Simulation().Model;
+        if (row.Bad != nullptr) {
+            boxOf(row.Box)->setText(QString::fromLatin1(row.Bad));
+        }
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
 
-    ASSERT_EQ(Errors().size(), 1U);
-    EXPECT_EQ(Errors()[0].Caption, "Orbilux");
-    EXPECT_EQ(Errors()[0].Text, "'abc' is not a valid floating point value.");
-    const TOscillatorModel& model = Form().Simulation().Model;
-    EXPECT_EQ(model.A, 310);
-    EXPECT_EQ(model.B, 150);
-    EXPECT_EQ(model.Phase, 0);
-    EXPECT_NE(model.T, 0) << "Run ended before it reset the time";
-    EXPECT_FALSE(Form().IsRunning());
-    EXPECT_TRUE(Form().Button1->isEnabled());
-    EXPECT_FALSE(Form().Button2->isEnabled());
-    EXPECT_EQ(Form().TracePicture()->Image(), before) << "the picture is not cleared";
+        ASSERT_EQ(boxes.Boxes().size(), 1U);
+        EXPECT_EQ(boxes.Boxes()[0].Caption, "Orbilux");
+        EXPECT_EQ(boxes.Boxes()[0].Text.toStdString(), row.Message);
+        EXPECT_FALSE(form.IsRunning());
+        EXPECT_TRUE(form.Button1->isEnabled());
+        EXPECT_FALSE(form.Button2->isEnabled());
+        EXPECT_EQ(form.TracePicture()->Image(), pictureBefore) << "the picture is not cleared";
+        // The model before, as Run's reading of the boxes leaves it when stopped at the bad one.
+        TOscillatorModel expected = modelBefore;
+        try {
+            ReadStartValues(expected, [&](TStartValue value) {
+                if (value == row.Box && !row.StartRefused) {
+                    throw Exception("the bad value");
+                }
+                return StrToFloat(boxOf(value)->text().toStdString(), settings);
+            });
+        } catch (const Exception&) {
+        }
+        const TOscillatorModel& model = form.Simulation().Model;
+        for (int body = 0; body < 2; ++body) {
+            SCOPED_TRACE(body);
+            EXPECT_EQ(model.X[body], expected.X[body]);
+            EXPECT_EQ(model.VX[body], expected.VX[body]);
+            EXPECT_EQ(model.Y[body], expected.Y[body]);
+            EXPECT_EQ(model.VY[body], expected.VY[body]);
+            EXPECT_EQ(model.CX[body], expected.CX[body]);
+            EXPECT_EQ(model.CV[body], expected.CV[body]);
+        }
+        EXPECT_EQ(model.A, expected.A);
+        EXPECT_EQ(model.B, expected.B);
+        EXPECT_EQ(model.Phase, expected.Phase);
+        EXPECT_EQ(model.Angle, expected.Angle);
+        if (!row.StartRefused) {
+            EXPECT_EQ(model.T, modelBefore.T) << "Run ended before it reset the time";
+        }
 
-    Type("Angle1", "135");
-    ClickRun();
-    EXPECT_TRUE(Form().IsRunning()) << "the window stays usable";
-    EXPECT_EQ(Errors().size(), 1U);
+        boxOf(row.Box)->setText(QString::fromLatin1(row.Good));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_TRUE(form.IsRunning()) << "the window stays usable";
+        EXPECT_EQ(boxes.Boxes().size(), 1U);
+    }
 }
 
-TEST_F(MainForm, BadCV2HasReadEverythingBeforeIt) {
-    Type("CV2", "");
-    ClickRun();
-    ASSERT_EQ(Errors().size(), 1U);
-    EXPECT_EQ(Errors()[0].Text, "'' is not a valid floating point value.");
-    const TOscillatorModel& model = Form().Simulation().Model;
-    EXPECT_EQ(model.CX[0], 1);
-    EXPECT_EQ(model.CV[0], 1);
-    EXPECT_EQ(model.CX[1], 16.05);
-    EXPECT_EQ(model.A, 100);
-    EXPECT_EQ(model.Angle, 45);
-    EXPECT_NEAR(model.X[1], 70.711, 5e-4);
-    EXPECT_NEAR(model.Y[0], 212.132, 5e-4);
-    EXPECT_FALSE(Form().IsRunning());
-    EXPECT_FALSE(Form().Button2->isEnabled());
-}
-
-TEST_F(MainForm, HugeNumberReportsOverflowAndDoesNotStart) {
-    Type("B2", "1e400");
-    ClickRun();
-    ASSERT_EQ(Errors().size(), 1U);
-    EXPECT_EQ(Errors()[0].Text, "Floating point overflow.");
-    EXPECT_FALSE(Form().IsRunning());
+TEST(MainFormRegional, TheRunningValuesShowTheUsersSeparator) {
+    TFakeCounter counter;
+    TMainForm form(counter, TFormatSettings{","});
+    form.show();
+    form.CX2->setText("16,05");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    ASSERT_TRUE(form.IsRunning());
+    form.ShowValues->setChecked(true);
+    bool done = true;
+    form.ApplicationEvents1->RaiseIdle(done);
+    Refresh(form);
+    EXPECT_TRUE(form.dT->text().contains(',')) << form.dT->text().toStdString();
 }
 
 TEST_F(MainForm, ShowsTheRunningValuesOnlyWhileTicked) {
@@ -566,39 +628,24 @@ TEST(MainFormCounter, WithoutACounterEveryPeriodIsZero) {
     EXPECT_EQ(form.ddT->text(), "0.000000");
 }
 
-TEST(MainFormRegional, CommaSeparatorRejectsTheInitialCX2) {
-    TErrorBoxRecorder boxes;
-    TFakeCounter counter;
-    TMainForm form(counter, TFormatSettings{","});
-    form.show();
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    ASSERT_EQ(boxes.Boxes().size(), 1U);
-    EXPECT_EQ(boxes.Boxes()[0].Text, "'16.05' is not a valid floating point value.");
-    EXPECT_EQ(form.Simulation().Model.CV[0], 1) << "everything before CX2 was read";
-    EXPECT_FALSE(form.IsRunning());
-
-    form.CX2->setText("16,05");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    EXPECT_TRUE(form.IsRunning());
-    EXPECT_EQ(form.Simulation().Model.CX[1], 16.05);
-    form.ShowValues->setChecked(true);
-    bool done = true;
-    form.ApplicationEvents1->RaiseIdle(done);
-    Refresh(form);
-    EXPECT_TRUE(form.dT->text().contains(',')) << form.dT->text().toStdString();
-}
-
 TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
     struct TRunaway {
         const char* What;
         std::vector<std::pair<const char*, const char*>> Values;
+        const char* Message;
     };
     const std::vector<TRunaway> runaways = {
-        {"negative stiffness", {{"CX1", "-1"}}},
-        {"stiffness beyond what the step can follow", {{"CX2", "4100"}}},
-        {"no spring, no friction, fast", {{"B1", "1e9"}, {"CX1", "0"}, {"CV1", "0"}}},
-        {"friction that pushes", {{"CX1", "0"}, {"CV1", "-1e6"}}},
-        {"near the limit of a double", {{"A1", "1e300"}, {"B1", "1e-300"}, {"CX1", "1e300"}}},
+        {"negative stiffness", {{"CX1", "-1"}}, RunMessage::Runaway},
+        {"stiffness beyond what the step can follow", {{"CX2", "4100"}}, RunMessage::Runaway},
+        {"no spring, no friction, fast",
+         {{"B1", "1e9"}, {"CX1", "0"}, {"CV1", "0"}},
+         RunMessage::Runaway},
+        {"friction that pushes", {{"CX1", "0"}, {"CV1", "-1e6"}}, RunMessage::Runaway},
+        {"a stiffness near the limit of a double", {{"CX1", "1e300"}}, RunMessage::Runaway},
+        // The start itself lies beyond the pixel's range: the run never begins.
+        {"a start near the limit of a double",
+         {{"A1", "1e300"}, {"B1", "1e-300"}, {"CX1", "1e300"}},
+         RunMessage::StartBeyondRange},
     };
     for (const TRunaway& runaway : runaways) {
         SCOPED_TRACE(runaway.What);
@@ -616,9 +663,7 @@ TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
         }
         EXPECT_FALSE(Form().IsRunning());
         ASSERT_EQ(boxes.Boxes().size(), 1U);
-        EXPECT_TRUE(boxes.Boxes()[0].Text.startsWith("The motion has run away") ||
-                    boxes.Boxes()[0].Text.startsWith("The start values put the trace beyond"))
-            << boxes.Boxes()[0].Text.toStdString();
+        EXPECT_EQ(boxes.Boxes()[0].Text.toStdString(), std::string(runaway.Message) + ".");
         EXPECT_TRUE(Form().Button1->isEnabled());
         EXPECT_FALSE(Form().Button2->isEnabled());
         Ticks(10);
@@ -632,13 +677,6 @@ TEST_F(MainForm, RunawayMotionStopsTheRunWithOneMessage) {
         EXPECT_TRUE(Form().IsRunning()) << "a new Run works";
         ClickStop();
     }
-}
-
-TEST_F(MainForm, StartValuesBeyondThePixelRangeDoNotStart) {
-    Type("A1", "1e300");
-    ClickRun();
-    ASSERT_EQ(Errors().size(), 1U);
-    EXPECT_FALSE(Form().IsRunning());
 }
 
 TEST_F(MainForm, ClosingWhileRunningReleasesEverythingAndTicksNoMore) {
