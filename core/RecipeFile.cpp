@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,17 +118,7 @@ public:
 
     bool Skip(std::uint64_t count) override {
         if (!seeks_) {
-            // In pieces, so that what is passed over costs no memory however long it is.
-            std::array<char, 65536> piece{};
-            while (count > 0) {
-                const std::size_t wanted = std::min<std::uint64_t>(count, piece.size());
-                const std::size_t read = Read(piece.data(), wanted);
-                if (read < wanted) {
-                    return false;
-                }
-                count -= read;
-            }
-            return true;
+            return Drop(count) == count;
         }
         if (count > size_ - std::min(position_, size_)) {
             return false;
@@ -139,7 +130,32 @@ public:
         return true;
     }
 
+    // Reads what is left of a source that cannot seek, so that a writer into the pipe
+    // finishes its picture instead of failing on a pipe without a reader.
+    void ReadToEnd() {
+        if (!seeks_) {
+            Drop(std::numeric_limits<std::uint64_t>::max());
+        }
+    }
+
 private:
+    // Reads up to `count` bytes and drops them, in pieces, so that they cost no memory
+    // however many they are. Returns how many there were.
+    std::uint64_t Drop(std::uint64_t count) {
+        std::array<char, 65536> piece{};
+        std::uint64_t dropped = 0;
+        while (dropped < count) {
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count - dropped, piece.size()));
+            const std::size_t read = Read(piece.data(), wanted);
+            dropped += read;
+            if (read < wanted) {
+                break;
+            }
+        }
+        return dropped;
+    }
+
     [[noreturn]] void Fail(int error) {
         Close();
         throw Exception("cannot read " + name_ + ": " + SystemReason(error));
@@ -199,5 +215,8 @@ TPictureRecipe ReadRecipeFile(const std::string& path) {
 
 TPictureRecipe ReadRecipeStandardInput() {
     TFileSource input(STDIN_FILENO, "standard input");
-    return ReadRecipeNamed(input, {"standard input", "the picture on standard input"});
+    const TPictureRecipe recipe =
+        ReadRecipeNamed(input, {"standard input", "the picture on standard input"});
+    input.ReadToEnd();
+    return recipe;
 }

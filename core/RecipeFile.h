@@ -13,7 +13,8 @@
 TPictureRecipe ReadRecipeFile(const std::string& path);
 
 // The same from standard input, read from where it stands; what is passed over is read
-// in pieces and dropped, so a pipe costs no more memory than a file.
+// in pieces and dropped, so a pipe costs no more memory than a file. A pipe is read to its
+// end once the recipe is read, so that the program writing into it finishes its picture.
 TPictureRecipe ReadRecipeStandardInput();
 
 // The same from `source`, the file called `name` in the messages.

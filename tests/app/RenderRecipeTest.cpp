@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -133,6 +134,19 @@ TEST_F(RenderRecipe, APictureThroughAPipeIsMadeAgain) {
     const QImage image(big);
     EXPECT_EQ(image.size(), QSize(3200, 2400));
     EXPECT_EQ(image.text("Orbilux Options"), "--scale 4");
+
+    // The reader takes its recipe from the start of an SVG and reads on to the pipe's end,
+    // so the writer finishes its picture.
+    QProcess writer;
+    QProcess reader;
+    writer.setStandardOutputProcess(&reader);
+    writer.start(QStringLiteral(ORBILUX_RENDER_PROGRAM),
+                 WithInitialValues({"--quiet", "--svg", "-"}));
+    reader.start(QStringLiteral(ORBILUX_RENDER_PROGRAM), {"--values-from", "-", "--ticks", "3"});
+    ASSERT_TRUE(writer.waitForFinished(-1) && reader.waitForFinished(-1));
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_THAT(reader.readAllStandardOutput().toStdString(), StartsWith("ticks: 3\n"));
 
     piped.StandardInput = "not a picture";
     const TRenderProcessResult refused = RunRender({"--values-from", "-"}, piped);
