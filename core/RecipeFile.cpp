@@ -215,7 +215,7 @@ TPictureRecipe ReadRecipeFile(const std::string& path) {
 
 TPictureRecipe ReadRecipeStandardInput() {
     TFileSource input(STDIN_FILENO, "standard input");
-    const TPictureRecipe recipe =
+    TPictureRecipe recipe =
         ReadRecipeNamed(input, {"standard input", "the picture on standard input"});
     input.ReadToEnd();
     return recipe;
