@@ -26,11 +26,12 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
     return found == 0 ? std::optional(std::pair(status.st_dev, status.st_ino)) : std::nullopt;
 }
 
-// Whether `path` leads to a device or a pipe, which is written directly.
+// Whether `path` leads to a character device or a pipe, which is written directly. Not a
+// disk: a name mistyped would have a picture written over it.
 bool IsDeviceOrPipe(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 &&
-           (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode));
+           (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
 }
 
 } // namespace
