@@ -3,11 +3,13 @@
 
 #include "app/RenderErrors.h"
 #include "platform/PictureFormats.h"
+#include "platform/PictureWriter.h"
 #include "platform/TFileWriter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QString>
 
 #include <filesystem>
 #include <optional>
@@ -24,13 +26,21 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
     return found == 0 ? std::optional(std::pair(status.st_dev, status.st_ino)) : std::nullopt;
 }
 
+// Whether `path` leads to a character device or a pipe, which is written directly. Not a
+// disk: a name mistyped would have a picture written over it.
+bool IsDeviceOrPipe(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 &&
+           (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
+}
+
 } // namespace
 
 QByteArray PictureFormatFor(const std::string& path, QSize size) {
-    if (path == "-") {
+    const QString name = QString::fromStdString(path);
+    if (path == "-" || (QFileInfo(name).suffix().isEmpty() && IsDeviceOrPipe(path))) {
         return "png";
     }
-    const QString name = QString::fromStdString(path);
     QByteArray format = PictureFormatOf(name, size);
     if (!format.isEmpty()) {
         return format;
@@ -44,6 +54,17 @@ QByteArray PictureFormatFor(const std::string& path, QSize size) {
     }
     throw TUsageError("cannot tell a picture format from the name '" + path +
                       "'; it should end in ." + known);
+}
+
+bool WritesStandardOutput(const std::string& path) {
+    if (path == "-") {
+        return true;
+    }
+    struct stat output {};
+    struct stat file {};
+    return !path.empty() && ::fstat(STDOUT_FILENO, &output) == 0 && !S_ISCHR(output.st_mode) &&
+           ::stat(path.c_str(), &file) == 0 && output.st_dev == file.st_dev &&
+           output.st_ino == file.st_ino;
 }
 
 bool NameOneFile(const std::string& first, const std::string& second) {
@@ -110,24 +131,25 @@ void TOutputFile::Fail(const std::string& reason) const {
                        (writeError != 0 ? std::generic_category().message(writeError) : reason));
 }
 
+bool TOutputFile::IsTerminal() const {
+    return writer_->IsTerminal();
+}
+
 void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format) {
-    QImageWriter writer;
-    writer.setFormat(format);
     // Some writers go back in the file; those on a device that cannot be written out of
     // order get the picture encoded in memory first.
     QBuffer encoded;
     if (file.Device().isSequential()) {
         encoded.open(QIODevice::WriteOnly);
-        writer.setDevice(&encoded);
-    } else {
-        writer.setDevice(&file.Device());
     }
-    if (!writer.write(image)) {
+    QString reason;
+    if (!WritePictureFile(encoded.isOpen() ? static_cast<QIODevice&>(encoded) : file.Device(),
+                          image, format, reason)) {
         if (file.WriteFailed()) {
             file.Fail({});
         }
         throw TOutputError("cannot encode the picture for '" + file.Path() +
-                           "': " + writer.errorString().toStdString());
+                           "': " + reason.toStdString());
     }
     if (encoded.isOpen()) {
         file.Write(encoded.data());

@@ -13,8 +13,13 @@ class TFileWriter;
 
 // The writer's format for a picture file of `size` pixels, from its extension ("png",
 // "jpg", "bmp", ..., whatever the installed image writers write at that size); "png" for
-// "-", standard output. Throws TUsageError when no writer takes the extension.
+// "-", standard output, and for a name without an extension that leads to a device or a
+// pipe ("/dev/null", "/dev/stdout"). Throws TUsageError when no writer takes the extension.
 QByteArray PictureFormatFor(const std::string& path, QSize size);
+
+// True when the output name `path` is "-" or leads to standard output's own pipe or file
+// ("/dev/stdout"), which the picture then fills; a device such as /dev/null is not counted.
+bool WritesStandardOutput(const std::string& path);
 
 // True when the two output names, each a path or "-" for standard output, name one file:
 // the same path, a link and the file it leads to, two names of one file, or standard
@@ -45,6 +50,9 @@ public:
     // Puts the whole file in place. Throws TOutputError with the system's reason.
     void Commit();
 
+    // True when the file is a terminal, standard output's or another.
+    bool IsTerminal() const;
+
     // True once a write has failed.
     bool WriteFailed() const;
 
@@ -57,7 +65,8 @@ private:
     std::unique_ptr<TFileWriter> writer_;
 };
 
-// Writes `image`, with the texts it carries, into `file` in `format`, and commits it. A
+// Writes `image`, with the texts it carries wherever `format` has room for them
+// (WritePictureFile), into `file` in `format`, and commits it. A
 // file is written as the picture is encoded, without a copy of it; standard output, a
 // device or a pipe takes it encoded whole. Throws TOutputError.
 void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format);

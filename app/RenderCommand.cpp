@@ -17,6 +17,7 @@
 #include "core/RunMessages.h"
 #include "core/StreamFailure.h"
 #include "core/Version.h"
+#include "platform/PictureWriter.h"
 
 #include <memory>
 #include <new>
@@ -50,6 +51,11 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     TRenderRun run(options.StartValues);
     TTracePictures pictures(options, run);
     const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
+    if (png && png->IsTerminal()) {
+        throw TTerminalError(FileName(options.PngFile) +
+                             " is a terminal, which cannot show a picture; send it to a file "
+                             "or through a pipe");
+    }
     const std::unique_ptr<TOutputFile> svg = OpenIfGiven(options.SvgFile);
     std::optional<TFrameFolder> frames;
     if (!options.FramesFolder.empty()) {
@@ -84,10 +90,18 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     progress.Update(summary.Ticks);
 
     recipe.Ticks = summary.Ticks;
+    std::string lostRecipe; // said once the progress line is gone
     if (png) {
         progress.Stage("drawing and writing " + FileName(options.PngFile));
-        WritePicture(*png, pictures.Picture(recipe),
-                     PictureFormatFor(options.PngFile, options.PictureSize()));
+        const QByteArray format = PictureFormatFor(options.PngFile, options.PictureSize());
+        WritePicture(*png, pictures.Picture(recipe), format);
+        if (!CarriesRecipe(format)) {
+            lostRecipe = FileName(options.PngFile) + " carries no recipe: a ." +
+                         format.toStdString() +
+                         " file has no room for one, so --values-from "
+                         "cannot make it again (a .png, .jpg, .ppm, .pgm, .pbm, .xpm or .xbm "
+                         "file carries it)";
+        }
     }
     if (svg) {
         progress.Stage("writing " + FileName(options.SvgFile));
@@ -95,8 +109,12 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     }
     pacer.reset();
     progress.Finish();
+    if (!lostRecipe.empty()) {
+        err << Name << lostRecipe << '\n';
+    }
     // A picture on standard output leaves the summary to standard error.
-    std::ostream& summaryOut = options.PngFile == "-" || options.SvgFile == "-" ? err : out;
+    std::ostream& summaryOut =
+        WritesStandardOutput(options.PngFile) || WritesStandardOutput(options.SvgFile) ? err : out;
     if (options.Json) {
         WriteJsonSummary(summaryOut, summary);
     } else {
@@ -132,6 +150,9 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
     } catch (const Exception& error) {
         // Start values that make no run, in the window's words.
         err << Name << ErrorBoxText(error.Message()) << '\n';
+        return 2;
+    } catch (const TTerminalError& error) {
+        err << Name << error.what() << '\n';
         return 2;
     } catch (const TOutputError& error) {
         err << Name << error.what() << '\n';

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -165,7 +166,13 @@ TStartValues ConvertStartValues(const std::vector<std::string_view>& texts) {
 
 void ReadValuesFrom(TRenderOptions& options) {
     try {
-        const TPictureRecipe recipe = ReadRecipeFile(options.ValuesFrom);
+        if (options.ValuesFrom == "-" && ::isatty(STDIN_FILENO) == 1) {
+            throw TTerminalError("standard input is a terminal, not a picture; give the picture "
+                                 "through a pipe or by its name");
+        }
+        const TPictureRecipe recipe = options.ValuesFrom == "-"
+                                          ? ReadRecipeStandardInput()
+                                          : ReadRecipeFile(options.ValuesFrom);
         options.StartValues = recipe.Values;
         options.Ticks = options.Ticks ? options.Ticks : recipe.Ticks;
     } catch (const Exception& error) {
@@ -209,7 +216,8 @@ void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidt
         throw TUsageError("--line-width needs --smooth or --svg");
     }
     CheckOutputsApart(options);
-    const bool pictureToStdout = options.PngFile == "-" || options.SvgFile == "-";
+    const bool pictureToStdout =
+        WritesStandardOutput(options.PngFile) || WritesStandardOutput(options.SvgFile);
     if (pictureToStdout && (options.Json || options.Trace)) {
         throw TUsageError("a picture written to standard output leaves no room there for "
                           "--json or --trace");

@@ -3,7 +3,7 @@
 
 std::string RenderUsage() {
     return R"(Usage: orbilux-render [options] [--] A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2
-       orbilux-render [options] --values-from PICTURE.png
+       orbilux-render [options] --values-from PICTURE|-
 
 Traces the sum of the two bodies' positions as the Orbilux window does, from the twelve
 start values in the window's order ('.' as the decimal separator; negative values are
@@ -15,14 +15,17 @@ Run:
                      600 picture has not changed for 65536 ticks, at most 20000000; with
                      --values-from, the ticks of that picture)
   --values-from FILE read the twelve start values from the recipe a picture written by
-                     Orbilux carries (default: the values on the command line)
+                     Orbilux carries; "-" reads it from standard input (default: the
+                     values on the command line)
 
 Pictures (default: none). Without the options below a picture is exactly the window's:
 800 by 600 pixels, white on black.
   --png FILE         write the picture to FILE, in the format of its extension (.png, .jpg,
                      .bmp, ... as the installed image writers allow at the picture's size);
-                     "-" writes PNG to standard output. A PNG carries its recipe: the
-                     values, the ticks, the options below and the program's version. A
+                     "-" writes PNG to standard output, as does a device or a pipe named
+                     without an extension; never onto a terminal. A .png, .jpg, .ppm,
+                     .pgm, .pbm, .xpm or .xbm file carries its recipe: the values, the
+                     ticks, the options below and the program's version; a .bmp none. A
                      file is replaced only by a whole new one
   --frames DIR       also write the picture every --every ticks and at the end, as
                      DIR/frame-000001.png and on, into a folder that holds no frames yet
@@ -54,6 +57,6 @@ Example: orbilux-render --png trace.png 300 150 0 135 1 1 100 50 0 45 16.05 1
 
 Exit status: 0 done; 1 the run failed after it started: the motion ran away (the
 picture up to then is still written) or a file could not be written; 2 a bad command
-line or start values that make no run.
+line, start values that make no run, or a picture onto or from a terminal.
 )";
 }

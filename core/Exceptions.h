@@ -34,8 +34,8 @@ public:
 // already ends in ".", "!", ")" or a blank is left as it is.
 std::string ErrorBoxText(std::string_view message);
 
-// `text` in single quotes for a message; a text of more than 40 characters is shortened
-// to its first 32 and its length ("'12345678901234567890123456789012…' (10000 characters)"),
-// and a control character shows as "?", so that a message stays one short line whatever it
-// quotes.
+// `text` in single quotes for a message; a text of more than 40 characters (UTF-8's, not
+// bytes) is shortened to its first 32 and its length ("'12345678901234567890123456789012…'
+// (10000 characters)"), and a control character, or a byte that is not UTF-8, shows as "?",
+// so that a message stays one short line whatever it quotes.
 std::string ShortQuoted(std::string_view text);

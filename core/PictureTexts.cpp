@@ -17,7 +17,9 @@ namespace {
 constexpr std::string_view PngSignature = "\x89PNG\r\n\x1a\n";
 constexpr std::uint32_t LongestPngChunk = 0x7fffffffU; // the format's own limit
 constexpr std::size_t LongestKeyword = 79;
-constexpr std::size_t SvgHead = 65536; // where the renderer writes its description
+// Where the renderer writes its SVG's description, and the comments of the formats of text
+// or of a text header (PBM, PGM, PPM, XPM, XBM).
+constexpr std::size_t TextHead = 65536;
 
 bool IsRecipeKey(std::string_view key) {
     return key == RecipeKey::Values || key == RecipeKey::Ticks || key == RecipeKey::Options;
@@ -286,6 +288,77 @@ void ReadSvg(std::string_view head, TPictureTexts& found) {
     }
 }
 
+// The recipe's text of the comment `comment`, "key: text" (a blank around it left out), if
+// its key is one of the recipe's.
+void ReadComment(std::string_view format, std::string_view comment, TPictureTexts& found) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!comment.empty() && blank(comment.front())) {
+        comment.remove_prefix(1);
+    }
+    while (!comment.empty() && blank(comment.back())) {
+        comment.remove_suffix(1);
+    }
+    const std::size_t colon = comment.find(": ");
+    if (colon == std::string_view::npos || !IsRecipeKey(comment.substr(0, colon))) {
+        return;
+    }
+    const std::string_view text = comment.substr(colon + 2);
+    if (text.size() > LongestRecipeText) {
+        Damaged(format, "its '" + std::string(comment.substr(0, colon)) + "' text is longer than " +
+                            std::to_string(LongestRecipeText) + " bytes");
+    }
+    found.Texts.emplace(comment.substr(0, colon), text);
+}
+
+// A PBM's, PGM's or PPM's comments ("# key: text" lines) in its header, which ends with its
+// width, its height and, but for a PBM, its largest value.
+void ReadPnm(std::string_view head, TPictureTexts& found) {
+    const bool bitmap = head[1] == '1' || head[1] == '4';
+    const bool grey = head[1] == '2' || head[1] == '5';
+    const std::string_view format = bitmap ? "PBM" : grey ? "PGM" : "PPM";
+    const int numbers = bitmap ? 2 : 3;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t at = 2;
+    for (int read = 0; read < numbers && at < head.size();) {
+        if (head[at] == '#') {
+            const std::size_t end = head.find('\n', at);
+            if (end == std::string_view::npos) {
+                return; // beyond the head: no comment of the renderer's
+            }
+            ReadComment(format, head.substr(at + 1, end - at - 1), found);
+            at = end + 1;
+        } else if (blank(head[at])) {
+            ++at;
+        } else {
+            while (at < head.size() && !blank(head[at]) && head[at] != '#') {
+                ++at;
+            }
+            ++read;
+        }
+    }
+}
+
+// An XPM's or an XBM's comments ("/* key: text */" lines) before its data, among the lines
+// of its header: its "#define" lines and its other comments.
+void ReadCHeader(std::string_view format, std::string_view head, TPictureTexts& found) {
+    while (!head.empty()) {
+        const std::size_t end = head.find('\n');
+        if (end == std::string_view::npos) {
+            return;
+        }
+        std::string_view line = head.substr(0, end);
+        head.remove_prefix(end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.starts_with("/*") && line.ends_with("*/") && line.size() >= 4) {
+            ReadComment(format, line.substr(2, line.size() - 4), found);
+        } else if (!line.starts_with("#define ")) {
+            return;
+        }
+    }
+}
+
 bool LooksLikeSvg(std::string_view head) {
     head.remove_prefix(head.starts_with("\xef\xbb\xbf") ? 3 : 0);
     const std::size_t start = head.find_first_not_of(" \t\r\n");
@@ -319,8 +392,19 @@ TPictureTexts ReadPictureTexts(TByteSource& source, const TInflater& inflate) {
             return found;
         }
     }
-    head += ReadAll(source, SvgHead - head.size());
-    if (LooksLikeSvg(head)) {
+    head += ReadAll(source, TextHead - head.size());
+    if (head.size() >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6' &&
+        (head[2] == ' ' || head[2] == '\t' || head[2] == '\r' || head[2] == '\n' ||
+         head[2] == '#')) {
+        found.IsPicture = true;
+        ReadPnm(head, found);
+    } else if (head.starts_with("/* XPM */")) {
+        found.IsPicture = true;
+        ReadCHeader("XPM", head, found);
+    } else if (head.starts_with("#define ")) {
+        found.IsPicture = true;
+        ReadCHeader("XBM", head, found);
+    } else if (LooksLikeSvg(head)) {
         found.IsPicture = true;
         ReadSvg(head, found);
     }

@@ -5,6 +5,7 @@
 #include "core/StartValuesText.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFormats.h"
+#include "platform/PictureWriter.h"
 #include "platform/RecipeImage.h"
 #include "platform/TFileWriter.h"
 #include "platform/TImage.h"
@@ -16,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
@@ -138,9 +138,9 @@ void TPictureActions::SavePicture() {
     const QImage image = PictureWithRecipe();
     try {
         TFileWriter file(path.toStdString());
-        QImageWriter writer(&file, format);
-        if (!writer.write(image) && file.WriteError() == 0) {
-            fail(writer.errorString().toStdString());
+        QString reason;
+        if (!WritePictureFile(file, image, format, reason) && file.WriteError() == 0) {
+            fail(reason.toStdString());
         }
         file.Commit();
     } catch (const std::system_error& error) {

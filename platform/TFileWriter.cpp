@@ -214,6 +214,10 @@ void TFileWriter::Commit() {
     QIODevice::close();
 }
 
+bool TFileWriter::IsTerminal() const {
+    return descriptor_ >= 0 && ::isatty(descriptor_) == 1;
+}
+
 bool TFileWriter::isSequential() const {
     return target_.empty();
 }

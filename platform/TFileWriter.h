@@ -31,6 +31,9 @@ public:
     // Ends the writing: the file is whole and in its place, or this throws.
     void Commit();
 
+    // True when it writes to a terminal.
+    bool IsTerminal() const;
+
     // The errno of the first write that failed; 0 while none has.
     int WriteError() const { return writeError_; }
 

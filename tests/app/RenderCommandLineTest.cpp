@@ -131,6 +131,12 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
          true},
         {ValuesWith(10, "16,05"), "CX2: '16,05' is not a valid floating point value.", true},
         {ValuesWith(0, "1e400"), "A1: Floating point overflow.", true},
+        // A long text is quoted by its start and its length, both in characters.
+        {ValuesWith(0, QString(31, 'a') + QString(5, QChar(0xe9))),
+         "A1: '" + std::string(31, 'a') + "\u00e9\u00e9\u00e9\u00e9\u00e9' is not a valid", true},
+        {ValuesWith(0, QString(41, QChar(0x20ac))),
+         "A1: '" + QString(32, QChar(0x20ac)).toStdString() + "\u2026' (41 characters) is not",
+         true},
         // After "--" an argument is a value even when it looks like an option.
         {QStringList{"--ticks", "1", "--", "--1"} + InitialValues().mid(1),
          "A1: '--1' is not a valid floating point value.", true},

@@ -142,6 +142,32 @@ TEST(RenderOutputFiles, ADeviceIsWrittenAndNeverReplaced) {
     }
 }
 
+// A name without an extension that leads to a device or a pipe is written as PNG, as "-"
+// is; the summary then leaves standard output's pipe to the picture. A file of that name
+// still needs its extension.
+TEST(RenderOutputFiles, ADeviceOrAPipeWithoutAnExtensionIsWrittenAsPng) {
+    const TRenderProcessResult null =
+        RunRender(WithInitialValues({"--quiet", "--ticks", "100", "--png", "/dev/null"}));
+    EXPECT_EQ(null.Status, 0);
+    EXPECT_THAT(null.Err, IsEmpty());
+    EXPECT_THAT(null.Out, StartsWith("ticks: 100\n"));
+
+    const TRenderProcessResult piped =
+        RunRender(WithInitialValues({"--quiet", "--ticks", "100", "--png", "/dev/stdout"}));
+    EXPECT_EQ(piped.Status, 0);
+    EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(piped.Out), "png").size(),
+              QSize(800, 600));
+    EXPECT_THAT(piped.Err, StartsWith("ticks: 100\n"));
+
+    const QTemporaryDir folder;
+    const QString plain = folder.filePath("plain");
+    WriteFile(plain, "old");
+    const TRenderProcessResult file = RunRender(WithInitialValues({"--png", plain}));
+    EXPECT_EQ(file.Status, 2);
+    EXPECT_THAT(file.Err, StartsWith("orbilux-render: cannot tell a picture format from the name"));
+    EXPECT_EQ(FileBytes(plain), "old");
+}
+
 // A file that cannot be written whole is left as it was: on a full disk (the picture is
 // larger than the 4 KB left, its first 4 KB would fit) and whatever the output.
 TEST(RenderOutputFiles, AFullDiskLeavesTheExistingFileAsItWas) {

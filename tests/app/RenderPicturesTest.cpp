@@ -377,6 +377,27 @@ TEST_F(RenderPictures, FramesShowTheTraceGrowing) {
     }
 }
 
+// A film run up to the tick --json names as the last change ends with the finished picture,
+// and its last frames are not copies of one picture.
+TEST_F(RenderPictures, AFilmUpToTheLastChangeEndsWhenThePictureDoes) {
+    const QString finished = Path("finished.png");
+    const TRenderProcessResult json = Render({"--json", "--png", finished});
+    const QJsonObject summary =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.Out)).object();
+    const qint64 lastChange = summary["last_change_tick"].toInteger();
+    ASSERT_GT(lastChange, 1000);
+    ASSERT_LT(lastChange, summary["ticks"].toInteger());
+    Render({"--frames", Path("film"), "--every", "500", "--ticks", QString::number(lastChange)});
+    const QDir film(Path("film"));
+    const QStringList frames = film.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(frames.size(), lastChange / 500 + 1);
+    const auto pixels = [&film](const QString& name) {
+        return QImage(film.filePath(name)).convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(pixels(frames.last()), QImage(finished).convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(pixels(frames.last()), pixels(frames[frames.size() - 2]));
+}
+
 TEST_F(RenderPictures, FramesOfTheSmoothLineEndOnThePicture) {
     // The frames draw the line piece by piece into one picture; the last is the whole.
     Render({"--ticks", "2500", "--smooth", "--frames", Path("film"), "--every", "1000", "--png",

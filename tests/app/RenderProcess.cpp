@@ -19,6 +19,10 @@ TRenderProcessResult RunRender(const QStringList& arguments,
         process.setWorkingDirectory(settings.WorkingFolder);
     }
     process.start();
+    if (process.waitForStarted(-1)) {
+        process.write(settings.StandardInput);
+        process.closeWriteChannel();
+    }
     TRenderProcessResult run;
     // No time limit of its own: a run that hangs is ended by the test's.
     if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {

@@ -20,6 +20,7 @@ struct TRenderProcessResult {
 struct TRenderProcessSettings {
     QString StandardOutputFile; // empty: captured into Out
     QString WorkingFolder;      // empty: the test's own
+    QByteArray StandardInput;   // given through a pipe, which is then closed
 };
 
 TRenderProcessResult RunRender(const QStringList& arguments,

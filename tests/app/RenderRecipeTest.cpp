@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -60,7 +61,8 @@ private:
 TEST_F(RenderRecipe, EveryPictureTheRendererWritesIsMadeAgain) {
     for (const QStringList& options :
          {QStringList{"--scale", "16"}, QStringList{"--scale", "9", "--smooth"}, QStringList{},
-          QStringList{"--png", Path("own.jpg")}, QStringList{"--svg", Path("own.svg")}}) {
+          QStringList{"--png", Path("own.jpg")}, QStringList{"--svg", Path("own.svg")},
+          QStringList{"--scale", "2", "--color", "#ff8000", "--png", Path("own.xpm")}}) {
         SCOPED_TRACE(options.join(' ').toStdString());
         QStringList arguments = WithInitialValues(QStringList{"--ticks", "3000"} + options);
         QString written = Path("own.png");
@@ -74,6 +76,83 @@ TEST_F(RenderRecipe, EveryPictureTheRendererWritesIsMadeAgain) {
         EXPECT_EQ(again.Status, 0) << again.Err;
         EXPECT_THAT(again.Out, StartsWith("ticks: 3000\n"));
     }
+}
+
+// The formats without text chunks: those with room for comments carry the recipe there, and
+// decode to the very picture; one without any says so when it is written.
+TEST_F(RenderRecipe, AFormatWithoutTextsCarriesTheRecipeInCommentsOrSaysItCannot) {
+    const QString png = Path("trace.png");
+    ASSERT_EQ(RunRender(WithInitialValues({"--ticks", "3000", "--png", png})).Status, 0);
+    const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    const struct {
+        QString Extension;
+        bool Carries = false;
+    } cases[] = {
+        {"ppm", true}, {"pgm", true}, {"pbm", true}, {"xpm", true}, {"xbm", true}, {"bmp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Extension.toStdString());
+        const QString file = Path("trace." + c.Extension);
+        const TRenderProcessResult written =
+            RunRender(WithInitialValues({"--ticks", "3000", "--png", file}));
+        EXPECT_EQ(written.Status, 0);
+        EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), picture);
+        const TRenderProcessResult again = RunRender({"--values-from", file});
+        if (c.Carries) {
+            EXPECT_EQ(written.Err, "");
+            EXPECT_EQ(again.Status, 0) << again.Err;
+            EXPECT_THAT(again.Out, StartsWith("ticks: 3000\n"));
+        } else {
+            EXPECT_EQ(written.Err, "orbilux-render: '" + file.toStdString() +
+                                       "' carries no recipe: a ." + c.Extension.toStdString() +
+                                       " file has no room for one, so --values-from cannot make "
+                                       "it again (a .png, .jpg, .ppm, .pgm, .pbm, .xpm or .xbm "
+                                       "file carries it)\n");
+            EXPECT_EQ(again.Status, 2);
+            EXPECT_THAT(again.Err, StartsWith("orbilux-render: '" + file.toStdString() +
+                                              "' is not a picture of a kind that carries a "
+                                              "recipe (PNG, JPEG, SVG, PPM, PGM, PBM, XPM or "
+                                              "XBM)\n"));
+        }
+    }
+}
+
+// A picture on standard output, through a pipe into another run: the recipe read from
+// standard input makes it again, bigger.
+TEST_F(RenderRecipe, APictureThroughAPipeIsMadeAgain) {
+    const TRenderProcessResult first =
+        RunRender(WithInitialValues({"--quiet", "--ticks", "3000", "--png", "-"}));
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const QString big = Path("big.png");
+    TRenderProcessSettings piped;
+    piped.StandardInput = QByteArray::fromStdString(first.Out);
+    const TRenderProcessResult again =
+        RunRender({"--values-from", "-", "--scale", "4", "--png", big}, piped);
+    EXPECT_EQ(again.Status, 0) << again.Err;
+    EXPECT_THAT(again.Out, StartsWith("ticks: 3000\n"));
+    const QImage image(big);
+    EXPECT_EQ(image.size(), QSize(3200, 2400));
+    EXPECT_EQ(image.text("Orbilux Options"), "--scale 4");
+
+    // The reader takes its recipe from the start of an SVG and reads on to the pipe's end,
+    // so the writer finishes its picture.
+    QProcess writer;
+    QProcess reader;
+    writer.setStandardOutputProcess(&reader);
+    writer.start(QStringLiteral(ORBILUX_RENDER_PROGRAM),
+                 WithInitialValues({"--quiet", "--svg", "-"}));
+    reader.start(QStringLiteral(ORBILUX_RENDER_PROGRAM), {"--values-from", "-", "--ticks", "3"});
+    ASSERT_TRUE(writer.waitForFinished(-1) && reader.waitForFinished(-1));
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_THAT(reader.readAllStandardOutput().toStdString(), StartsWith("ticks: 3\n"));
+
+    piped.StandardInput = "not a picture";
+    const TRenderProcessResult refused = RunRender({"--values-from", "-"}, piped);
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_THAT(refused.Err, StartsWith("orbilux-render: standard input is not a picture of a "
+                                        "kind that carries a recipe"));
 }
 
 TEST_F(RenderRecipe, ADamagedPictureIsRefusedInOneShortLine) {

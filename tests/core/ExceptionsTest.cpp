@@ -7,6 +7,14 @@
 
 namespace {
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 TEST(ExceptionsTest, EveryErrorIsAnExceptionWithItsMessage) {
     const EConvertError convert("'x' is not a valid floating point value");
     const Exception& asBase = convert;
@@ -56,8 +64,21 @@ TEST(Exceptions, AQuotedTextStaysOneShortLine) {
         {forty, "'" + forty + "'"},
         {forty + "5", "'" + std::string(32, '4') + "\u2026' (41 characters)"},
         {"a\nb\x1b[2Jc\x7f", "'a?b?[2Jc?'"},
-        // Cut before the accent whose second byte would come 33rd.
-        {accents, "'" + std::string(31, 'a') + "\u2026' (41 characters)"},
+        // Characters are counted and kept, not bytes: 36 characters in 41 bytes are whole;
+        // 40 euro signs of three bytes each too; 41 keep 32 of their characters.
+        {accents, "'" + accents + "'"},
+        {Repeated("\u20ac", 40), "'" + Repeated("\u20ac", 40) + "'"},
+        {Repeated("\u20ac", 41), "'" + Repeated("\u20ac", 32) + "\u2026' (41 characters)"},
+        {std::string(31, 'a') + Repeated("\U0001F600", 10),
+         "'" + std::string(31, 'a') + "\U0001F600\u2026' (41 characters)"},
+        // A byte that is no UTF-8 counts as one character and shows as "?": a lone
+        // continuation byte, a lead byte without its continuation, an overlong lead.
+        {"a\x80"
+         "b\xe2\x82"
+         "c\xc0\xaf",
+         "'a?b?"
+         "?c?"
+         "?'"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShortQuoted(c.Text), c.Quoted);

@@ -103,6 +103,21 @@ TEST(RecipeFile, ReadsTheRecipeOfEveryPictureWithoutItsImage) {
          "values " +
              Values + "; ticks 99; --smooth --color #ffb040</desc>",
          99, "--smooth --color #ffb040"},
+        {"a PPM's header comments",
+         "P6\n# Orbilux Ticks: 7\n# Orbilux Values: " + Values +
+             "\r\n# Orbilux Options: --scale 4\n8 6\n255\n" + std::string(144, '#'),
+         7, "--scale 4"},
+        // Comments may stand anywhere in the header, which may be one line.
+        {"a PBM's comment between its numbers",
+         "P4 8 # Orbilux Values: " + Values + "\n6\n" + std::string(6, '\xff'), std::nullopt, ""},
+        {"an XPM's comments",
+         "/* XPM */\n/* Orbilux Values: " + Values +
+             " */\n/* Orbilux Ticks: 7 */\nstatic char *dummy[]={\n\"8 6 2 1\",\n",
+         7, ""},
+        {"an XBM's comments after its sizes",
+         "#define _width 8\n#define _height 6\n/* Orbilux Values: " + Values +
+             " */\nstatic char _bits[] = {\n 0xff,0xff,0xff,0xff,0xff,0xff };\n",
+         std::nullopt, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -148,10 +163,18 @@ TEST(RecipeFile, RefusesADamagedPictureInOneShortLine) {
         {"a truncated JPEG", Jpeg(Comment("Orbilux Values: " + Values)).substr(0, 30),
          "the JPEG is damaged: it ends inside a comment"},
         {"no recipe", Png(Image), "the picture 'x' carries no start values"},
+        // What follows a header is the image, whatever it looks like.
+        {"a PGM's image", "P5 8 6 255\n# Orbilux Values: " + Values + "\n",
+         "the picture 'x' carries no start values"},
+        {"an XPM's data",
+         "/* XPM */\nstatic char *dummy[]={\n/* Orbilux Values: " + Values + " */\n",
+         "the picture 'x' carries no start values"},
+        {"a huge PPM comment", "P6\n# Orbilux Values: " + std::string(5000, '9') + "\n8 6\n255\n",
+         "the PPM is damaged: its 'Orbilux Values' text is longer than 4096 bytes"},
         {"bad values", Png(Text("Orbilux Values", "1 2 3")),
          "the recipe of 'x' is damaged: expected 12 start values, got 3"},
-        {"not a picture", "GIF89a", "'x' is not a PNG, JPEG or SVG picture"},
-        {"nothing", "", "'x' is not a PNG, JPEG or SVG picture"},
+        {"not a picture", "GIF89a", "'x' is not a picture of a kind that carries a recipe"},
+        {"nothing", "", "'x' is not a picture of a kind that carries a recipe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

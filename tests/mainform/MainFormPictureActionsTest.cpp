@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
+#include "core/Exceptions.h"
 #include "core/RecipeFile.h"
 #include "mainform/TPictureActions.h"
 #include "platform/RecipeImage.h"
@@ -185,10 +186,12 @@ TEST_F(MainFormOutward, SavePictureAsWritesTheFormatTheNameAsksFor) {
     struct TCase {
         const char* Name;
         QByteArray Format; // empty: refused
+        bool CarriesRecipe = false;
     };
     std::size_t refused = 0;
-    for (const TCase& c : {TCase{"saved.jpg", "jpeg"}, TCase{"saved.BMP", "bmp"},
-                           TCase{"saved.ico", ""}, TCase{"saved.xyz", ""}}) {
+    for (const TCase& c : {TCase{"saved.jpg", "jpeg", true}, TCase{"saved.BMP", "bmp", false},
+                           TCase{"saved.ppm", "ppm", true}, TCase{"saved.xpm", "xpm", true},
+                           TCase{"saved.ico", "", false}, TCase{"saved.xyz", "", false}}) {
         SCOPED_TRACE(c.Name);
         const QString path = folder.filePath(c.Name);
         AnswerFileDialog([&](QFileDialog& dialog) {
@@ -209,6 +212,12 @@ TEST_F(MainFormOutward, SavePictureAsWritesTheFormatTheNameAsksFor) {
             ASSERT_EQ(boxes_.Boxes().size(), refused);
             EXPECT_EQ(saved.format(), c.Format);
             EXPECT_EQ(saved.size(), QSize(800, 600));
+            const std::string file = QFile::encodeName(path).toStdString();
+            if (c.CarriesRecipe) {
+                EXPECT_EQ(ReadRecipeFile(file).Ticks, 100U);
+            } else {
+                EXPECT_THROW(ReadRecipeFile(file), Exception);
+            }
         }
     }
 }

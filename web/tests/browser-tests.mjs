@@ -275,7 +275,11 @@ const Tests = {
 
       // The window's messages, from the core's reader.
       const foreign = [
-        { file: join(pageFolder, "orbilux.css"), message: "'orbilux.css' is not a PNG, JPEG or SVG picture." },
+        {
+          file: join(pageFolder, "orbilux.css"),
+          message:
+            "'orbilux.css' is not a picture of a kind that carries a recipe (PNG, JPEG, SVG, PPM, PGM, PBM, XPM or XBM)",
+        },
         {
           file: join(pageFolder, "orbilux.svg"),
           message: "the picture 'orbilux.svg' carries no start values (it was not written by Orbilux)",
