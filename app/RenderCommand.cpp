@@ -2,6 +2,7 @@
 #include "app/RenderCommand.h"
 
 #include "app/FrameFolder.h"
+#include "app/NamedStartValues.h"
 #include "app/OutputFile.h"
 #include "app/ProgressLine.h"
 #include "app/ProgressPacer.h"
@@ -116,9 +117,11 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
                bool errIsTerminal, bool outIsTerminal) {
     try {
         const TRenderOptions options = ParseRenderArguments(arguments);
-        if (options.Help || options.Version) {
+        if (options.Help || options.Version || options.Preset == "list") {
             if (options.Help) {
                 out << RenderUsage();
+            } else if (options.Preset == "list") {
+                out << PresetListText();
             } else {
                 out << "orbilux-render " << ProgramVersion << '\n';
             }

@@ -4,6 +4,7 @@
 std::string RenderUsage() {
     return R"(Usage: orbilux-render [options] [--] A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2
        orbilux-render [options] --values-from PICTURE.png
+       orbilux-render [options] --preset NAME | --random SEED
 
 Traces the sum of the two bodies' positions as the Orbilux window does, from the twelve
 start values in the window's order ('.' as the decimal separator; negative values are
@@ -16,6 +17,10 @@ Run:
                      --values-from, the ticks of that picture)
   --values-from FILE read the twelve start values from the recipe a picture written by
                      Orbilux carries (default: the values on the command line)
+  --preset NAME      take the start values of a picture of the gallery; --preset list
+                     lists the names, each with what its picture shows
+  --random SEED      take the start values Randomise draws from SEED, a whole number: the
+                     same values for a seed on every machine
 
 Pictures (default: none). Without the options below a picture is exactly the window's:
 800 by 600 pixels, white on black.
