@@ -10,8 +10,8 @@ namespace {
 // 36 against CX1 = 1 give ratios 2, 3, 4 and 6; a negative B turns a body the other way.
 constexpr std::array<TPreset, 12> Gallery = {{
     {"window",
-     "the window's own values: broad rings round a denser disc",
-     {250, 250, 0, 0, 1, 0.3, 120, 40, 90, 30, 9.1, 0.3}},
+     "the window's own start values: a three-bladed propeller",
+     {300, 150, 0, 135, 1, 1, 100, 50, 0, 45, 16.05, 1}},
     {"arrowhead",
      "a three-cornered arrowhead: body #2 twice as fast, the other way round",
      {180, 180, 0, 0, 1, 0.8, 90, -90, 0, 0, 4, 0.8}},
