@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
+#include "app/FilmRecorder.h"
 #include "app/FrameFolder.h"
 #include "app/NamedStartValues.h"
 #include "app/OutputFile.h"
@@ -69,16 +70,27 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     if (showProgress) {
         pacer.emplace(progress);
     }
+    std::unique_ptr<TFilmRecorder> film;
+    if (!options.FilmFile.empty()) {
+        film = std::make_unique<TFilmRecorder>(options, progress);
+    }
     TRunSettings settings;
     settings.Ticks = options.Ticks;
     settings.WatchPicture = options.Json;
     settings.TraceOut = options.Trace ? &out : nullptr;
     settings.Progress = &progress;
-    if (frames) {
-        settings.FrameEvery = options.FrameEvery;
+    if (frames || film) {
+        // With a film the frames are the film's.
+        settings.FrameEvery = film ? film->TicksPerFrame() : options.FrameEvery;
         settings.Frame = [&](std::uint64_t ticks) {
             recipe.Ticks = ticks;
-            frames->Write(pictures.Picture(recipe));
+            const QImage& picture = pictures.Picture(recipe);
+            if (frames) {
+                frames->Write(picture);
+            }
+            if (film) {
+                film->Add(ticks, picture);
+            }
         };
     }
     const TRunSummary summary = run.Run(settings);
@@ -94,10 +106,15 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
         progress.Stage("writing " + FileName(options.SvgFile));
         pictures.EndSvg(RecipeDescription(recipe));
     }
+    if (film) {
+        progress.Stage("writing the film " + FileName(options.FilmFile));
+        film->Finish();
+    }
     pacer.reset();
     progress.Finish();
     // A picture on standard output leaves the summary to standard error.
-    std::ostream& summaryOut = options.PngFile == "-" || options.SvgFile == "-" ? err : out;
+    std::ostream& summaryOut =
+        options.PngFile == "-" || options.SvgFile == "-" || options.FilmFile == "-" ? err : out;
     if (options.Json) {
         WriteJsonSummary(summaryOut, summary);
     } else {

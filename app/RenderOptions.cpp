@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderOptions.h"
 
+#include "app/FilmOptions.h"
 #include "app/FrameFolder.h"
 #include "app/NamedStartValues.h"
 #include "app/OutputFile.h"
@@ -75,7 +76,7 @@ struct TOption {
     void (*Apply)(TRenderOptions& options, std::string_view name, std::string_view value);
 };
 
-constexpr std::array<TOption, 20> Options = {{
+constexpr std::array<TOption, 24> Options = {{
     {"--help", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"-h", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"--version", false, [](TRenderOptions& o, auto, auto) { o.Version = true; }},
@@ -101,6 +102,12 @@ constexpr std::array<TOption, 20> Options = {{
      }},
     {"--every", true,
      [](TRenderOptions& o, auto name, auto value) { o.FrameEvery = WholeNumber(name, value, 1); }},
+    {"--film", true,
+     [](TRenderOptions& o, auto name, auto value) { o.FilmFile = FileName(name, value); }},
+    {"--fps", true, [](TRenderOptions& o, auto, auto value) { o.FilmFps = FilmFps(value); }},
+    {"--seconds", true,
+     [](TRenderOptions& o, auto, auto value) { o.FilmSeconds = FilmSeconds(value); }},
+    {"--lossless", false, [](TRenderOptions& o, auto, auto) { o.FilmLossless = true; }},
     {"--scale", true,
      [](TRenderOptions& o, auto name, auto value) {
          const std::uint64_t scale = WholeNumber(name, value, 1);
@@ -213,8 +220,8 @@ void CheckOutputsApart(const TRenderOptions& options) {
 
 // The combinations that cannot be carried out.
 void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidthGiven) {
-    if (everyGiven && options.FramesFolder.empty()) {
-        throw TUsageError("--every needs --frames");
+    if (everyGiven && options.FramesFolder.empty() && options.FilmFile.empty()) {
+        throw TUsageError("--every needs --frames or --film");
     }
     if (lineWidthGiven && !options.Smooth && options.SvgFile.empty()) {
         throw TUsageError("--line-width needs --smooth or --svg");
@@ -269,7 +276,9 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     if (options.Help || options.Version || options.Preset == "list") {
         return options;
     }
+    options.FrameEveryGiven = everyGiven;
     CheckTogether(options, everyGiven, lineWidthGiven);
+    CheckFilmOptions(options);
     if (!options.PngFile.empty()) {
         PictureFormatFor(options.PngFile, options.PictureSize());
     }

@@ -20,10 +20,15 @@ struct TRenderOptions {
     std::string SvgFile;                // empty: none
     std::string FramesFolder;           // empty: no frames
     std::uint64_t FrameEvery = 1000;    // ticks between two frames
-    std::int32_t Scale = 1;             // the grid is Scale times finer than 800 by 600
-    bool Smooth = false;                // the summed positions as an antialiased polyline
-    double LineWidth = 1;               // of the smooth line, in output pixels
-    QColor Color = Qt::white;           // of the trace
+    bool FrameEveryGiven = false;
+    std::string FilmFile;                 // empty: no film; "-": standard output
+    std::optional<std::uint32_t> FilmFps; // none: TFilmRecorder's default
+    std::optional<double> FilmSeconds;    // none: about the default length
+    bool FilmLossless = false;
+    std::int32_t Scale = 1;   // the grid is Scale times finer than 800 by 600
+    bool Smooth = false;      // the summed positions as an antialiased polyline
+    double LineWidth = 1;     // of the smooth line, in output pixels
+    QColor Color = Qt::white; // of the trace
     QColor Background = Qt::black;
     std::string ValuesFrom;                  // the picture whose recipe gave the start values
     std::string Preset;                      // the preset that gave them, or "list"

@@ -21,10 +21,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang clang-format clang-tidy
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
+  libvpx-dev libwebm-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
   librsvg2-bin imagemagick libxml2-utils
+  ffmpeg
 )
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 web_packages() {
