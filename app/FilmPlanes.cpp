@@ -13,6 +13,8 @@ constexpr std::int64_t One = 1 << 16;
 constexpr std::int64_t YR = 13933, YG = 46871, YB = 4732;
 constexpr std::int64_t CbR = -7509, CbG = -25259, CbB = 32768;
 constexpr std::int64_t CrR = 32768, CrG = -29763, CrB = -3005;
+constexpr std::int64_t LumaDenominator = One * 255;
+constexpr std::int64_t ChromaDenominator = One * 255 * 4; // of the sum of four pixels
 
 // offset + numerator / denominator, rounded to nearest (denominator > 0), within 0 .. 255.
 std::uint8_t Rounded(std::int64_t offset, std::int64_t numerator, std::int64_t denominator) {
@@ -56,7 +58,7 @@ std::vector<std::uint8_t> FilmFrameBytes(const QImage& picture, TFilmPlanes plan
             const QRgb colour = pixel(x, y);
             bytes[y * width + x] =
                 Rounded(16, (YR * qRed(colour) + YG * qGreen(colour) + YB * qBlue(colour)) * 219,
-                        255 * One);
+                        LumaDenominator);
         }
     }
     // Chroma of the mean of each square's four pixels.
@@ -74,9 +76,10 @@ std::vector<std::uint8_t> FilmFrameBytes(const QImage& picture, TFilmPlanes plan
                 }
             }
             const std::size_t at = area + y * chromaWidth + x;
-            bytes[at] = Rounded(128, (CbR * red + CbG * green + CbB * blue) * 224, 255 * 4 * One);
+            bytes[at] =
+                Rounded(128, (CbR * red + CbG * green + CbB * blue) * 224, ChromaDenominator);
             bytes[at + chromaArea] =
-                Rounded(128, (CrR * red + CrG * green + CrB * blue) * 224, 255 * 4 * One);
+                Rounded(128, (CrR * red + CrG * green + CrB * blue) * 224, ChromaDenominator);
         }
     }
     return bytes;

@@ -134,8 +134,8 @@ private:
 TEST_F(RenderFilm, LosslessFramesAreTheFramesPicturesOfTheSameTicks) {
     const struct {
         QStringList Options;
-        int Width;
-        int Height;
+        int Width = 0;
+        int Height = 0;
     } cases[] = {
         {{}, 800, 600},
         {{"--scale", "2", "--smooth", "--color", "#ffb040", "--background", "#101828"}, 1600, 1200},
@@ -231,7 +231,7 @@ TEST_F(RenderFilm, HoldsAnUnchangedFrameAndEndsWithThePicturesLastChange) {
 TEST_F(RenderFilm, LastsAboutWhatIsAskedInFramesThatPlayersShow) {
     const struct {
         QStringList Options;
-        double Seconds;
+        double Seconds = 0;
     } cases[] = {
         {{"--fps", "5"}, 10}, // the default length, of the whole trace
         {{"--fps", "8", "--seconds", "2.5", "--ticks", "8000"}, 2.5},

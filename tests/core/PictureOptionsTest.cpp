@@ -11,7 +11,7 @@ namespace {
 TEST(PictureOptions, TextReadsBackToTheSameOptions) {
     const struct {
         TPictureOptions Options;
-        const char* Text;
+        const char* Text = nullptr;
     } cases[] = {
         {{}, ""},
         {{4, false, 1, TPictureOptions::White, TPictureOptions::Black}, "--scale 4"},
@@ -36,8 +36,8 @@ TEST(PictureOptions, TextReadsBackToTheSameOptions) {
 
 TEST(PictureOptions, RefusesWhatDoesNotReadNamingIt) {
     const struct {
-        const char* Text;
-        const char* Message;
+        const char* Text = nullptr;
+        const char* Message = nullptr;
     } cases[] = {
         {"--scale 17", "the picture's option --scale takes a whole number from 1 to 16, not '17'"},
         {"--scale 0", "the picture's option --scale takes a whole number from 1 to 16, not '0'"},

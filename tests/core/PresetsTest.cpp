@@ -20,7 +20,7 @@ TEST(Presets, EachHasAOneWordNameOfItsOwnADescriptionAndValuesThatRun) {
             return c >= 'a' && c <= 'z';
         })) << preset.Name;
         EXPECT_FALSE(preset.Description.empty()) << preset.Name;
-        TSimulation simulation;
+        TSimulation simulation{};
         EXPECT_NO_THROW(StartSimulation(simulation, preset.Values)) << preset.Name;
     }
     // "list" is the renderer's word for the gallery itself.

@@ -63,7 +63,7 @@ TEST(RandomStartValues, EveryDrawIsOnItsRangesGridAndMakesARun) {
             ASSERT_NEAR(steps, std::round(steps), 1e-9) << texts[i];
             values[i] = value;
         }
-        TSimulation simulation;
+        TSimulation simulation{};
         ASSERT_NO_THROW(StartSimulation(simulation, values)) << seed;
     }
 }
