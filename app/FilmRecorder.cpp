@@ -3,22 +3,43 @@
 
 #include "app/FilmOptions.h"
 #include "app/ProgressLine.h"
+#include "app/ProgressPacer.h"
 #include "app/RenderOptions.h"
 #include "app/RenderRun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-TFilmRecorder::TFilmRecorder(const TRenderOptions& options, TProgressLine& progress)
-    : file_(options.FilmFile) {
+namespace {
+
+// The run's ticks alone, told on a line of their own.
+TRunSummary RunTicksAlone(const TRenderOptions& options, std::ostream& err, bool showProgress,
+                          const TPerformanceCounter& counter) {
+    TProgressLine progress(err, showProgress, options.Ticks, counter);
+    std::optional<TProgressPacer> pacer;
+    if (showProgress) {
+        pacer.emplace(progress);
+    }
+    progress.Stage("finding where the film ends");
     TRenderRun ticksAlone(options.StartValues);
     TRunSettings settings;
     settings.Ticks = options.Ticks;
     settings.WatchPicture = true;
     settings.Progress = &progress;
-    progress.Stage("finding where the film ends");
-    const TRunSummary summary = ticksAlone.Run(settings);
-    progress.Stage("");
+    TRunSummary summary = ticksAlone.Run(settings);
+    pacer.reset();
+    progress.Finish();
+    return summary;
+}
+
+} // namespace
+
+TFilmRecorder::TFilmRecorder(const TRenderOptions& options, std::ostream& err, bool showProgress,
+                             const TPerformanceCounter& counter)
+    : file_(options.FilmFile) {
+    const TRunSummary summary = RunTicksAlone(options, err, showProgress, counter);
+    runTicks_ = summary.Ticks;
 
     const std::uint32_t fps = options.FilmFps.value_or(DefaultFilmFps);
     const std::uint64_t lastChange = std::max<std::uint64_t>(summary.LastChange, 1);

@@ -8,9 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 
 struct TRenderOptions;
-class TProgressLine;
+class TPerformanceCounter;
 
 // The film of --film, from the pictures of the run every TicksPerFrame ticks. It ends with
 // the first frame that shows the picture's last change: the run's ticks are first run alone,
@@ -19,10 +20,14 @@ class TProgressLine;
 // otherwise).
 class TFilmRecorder {
 public:
-    // Opens the film's file and runs the ticks, told on `progress`. Throws TOutputError and,
-    // for values that make no run, Exception.
-    TFilmRecorder(const TRenderOptions& options, TProgressLine& progress);
+    // Opens the film's file and runs the ticks, told on a progress line of their own when
+    // `showProgress` (on `err`, by `counter`). Throws TOutputError and, for values that make
+    // no run, Exception.
+    TFilmRecorder(const TRenderOptions& options, std::ostream& err, bool showProgress,
+                  const TPerformanceCounter& counter);
 
+    // The ticks of the run, as the ticks alone came to.
+    std::uint64_t RunTicks() const { return runTicks_; }
     std::uint64_t TicksPerFrame() const { return ticksPerFrame_; }
     // The tick of the film's last frame.
     std::uint64_t LastTick() const { return lastTick_; }
@@ -38,6 +43,7 @@ public:
 
 private:
     TOutputFile file_;
+    std::uint64_t runTicks_ = 0;
     std::uint64_t ticksPerFrame_ = 1;
     std::uint64_t lastTick_ = 0;
     std::unique_ptr<TFilmWriter> writer_;

@@ -65,14 +65,14 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     const TSystemCounter clock;
     // Not beside trace lines on the same terminal, which it would run into.
     const bool showProgress = errIsTerminal && !options.Quiet && !(options.Trace && outIsTerminal);
-    TProgressLine progress(err, showProgress, options.Ticks, clock);
+    std::unique_ptr<TFilmRecorder> film;
+    if (!options.FilmFile.empty()) {
+        film = std::make_unique<TFilmRecorder>(options, err, showProgress, clock);
+    }
+    TProgressLine progress(err, showProgress, film ? film->RunTicks() : options.Ticks, clock);
     std::optional<TProgressPacer> pacer; // stopped before the line, whatever ends the job
     if (showProgress) {
         pacer.emplace(progress);
-    }
-    std::unique_ptr<TFilmRecorder> film;
-    if (!options.FilmFile.empty()) {
-        film = std::make_unique<TFilmRecorder>(options, progress);
     }
     TRunSettings settings;
     settings.Ticks = options.Ticks;
