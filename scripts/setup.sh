@@ -49,7 +49,7 @@ arm64)
   packages+=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
     libc6:arm64 libstdc++6:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-svg-dev:arm64
     libgl-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
-    libmpfr-dev:arm64)
+    libmpfr-dev:arm64 libvpx-dev:arm64 libwebm-dev:arm64)
   ;;
 windows)
   # googletest's sources (a dependency of libgtest-dev) are built for Windows by the check.
