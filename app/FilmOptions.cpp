@@ -49,7 +49,10 @@ void CheckFilmOptions(const TRenderOptions& options) {
         }
         return;
     }
-    if (film != "-" && QFileInfo(QString::fromStdString(film)).suffix().toLower() != "webm") {
+    // A device or a pipe takes the film whatever its name, as standard output does.
+    const QFileInfo filmFile(QString::fromStdString(film));
+    if (film != "-" && filmFile.suffix().toLower() != "webm" &&
+        !(filmFile.exists() && !filmFile.isFile())) {
         throw TUsageError("--film writes a WebM film; the name '" + film + "' should end in .webm");
     }
     if (options.FilmSeconds && options.FrameEveryGiven) {

@@ -145,6 +145,10 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
             CheckStandardOutput(out);
             return 0;
         }
+        if (options.FilmFile == "-" && outIsTerminal) {
+            throw TUsageError("--film - would write the film onto the terminal; send standard "
+                              "output to a file or a pipe");
+        }
         return Render(options, out, err, errIsTerminal, outIsTerminal);
     } catch (const TUsageError& error) {
         err << Name << error.what() << '\n' << "Try 'orbilux-render --help'.\n";

@@ -2,6 +2,7 @@
 // orbilux-render's --film through the built program, read back by ffprobe and decoded by
 // ffmpeg: the stream, its frames' times, and its frames against the --frames pictures of
 // the same ticks.
+#include "app/RenderCommand.h"
 #include "tests/app/RenderProcess.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -328,6 +330,22 @@ TEST_F(RenderFilm, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
         EXPECT_THAT(run.Out, IsEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(film));
+}
+
+TEST_F(RenderFilm, GoesToADeviceWhateverItsNameButNotOntoATerminal) {
+    const TRenderProcessResult run =
+        RunRender(WithInitialValues({"--film", "/dev/null", "--every", "1000", "--ticks", "2000"}));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<std::string> arguments;
+    for (const QString& argument : WithInitialValues({"--film", "-"})) {
+        arguments.push_back(argument.toStdString());
+    }
+    EXPECT_EQ(RenderMain(arguments, out, err, false, true), 2);
+    EXPECT_EQ(err.str(), "orbilux-render: --film - would write the film onto the terminal; send "
+                         "standard output to a file or a pipe\nTry 'orbilux-render --help'.\n");
+    EXPECT_THAT(out.str(), IsEmpty());
 }
 
 TEST_F(RenderFilm, ThatCannotBeWrittenFailsBeforeTheRunWithExitStatus1) {
