@@ -135,6 +135,14 @@ bool TOutputFile::IsTerminal() const {
     return writer_->IsTerminal();
 }
 
+void TOutputFile::RefuseTerminal(const std::string& what) const {
+    if (IsTerminal()) {
+        throw TTerminalError((path_ == "-" ? "standard output" : "'" + path_ + "'") +
+                             " is a terminal, which cannot show a " + what +
+                             "; send it to a file or through a pipe");
+    }
+}
+
 void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format) {
     // Some writers go back in the file; those on a device that cannot be written out of
     // order get the picture encoded in memory first.

@@ -52,6 +52,9 @@ public:
 
     // True when the file is a terminal, standard output's or another.
     bool IsTerminal() const;
+    // Throws TTerminalError where the file is a terminal, which cannot show `what` (a
+    // picture, a film).
+    void RefuseTerminal(const std::string& what) const;
 
     // True once a write has failed.
     bool WriteFailed() const;

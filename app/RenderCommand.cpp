@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
+#include "app/FilmRecorder.h"
 #include "app/FrameFolder.h"
+#include "app/NamedStartValues.h"
 #include "app/OutputFile.h"
 #include "app/ProgressLine.h"
 #include "app/ProgressPacer.h"
@@ -51,10 +53,8 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     TRenderRun run(options.StartValues);
     TTracePictures pictures(options, run);
     const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
-    if (png && png->IsTerminal()) {
-        throw TTerminalError(FileName(options.PngFile) +
-                             " is a terminal, which cannot show a picture; send it to a file "
-                             "or through a pipe");
+    if (png) {
+        png->RefuseTerminal("picture");
     }
     const std::unique_ptr<TOutputFile> svg = OpenIfGiven(options.SvgFile);
     std::optional<TFrameFolder> frames;
@@ -69,7 +69,11 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     const TSystemCounter clock;
     // Not beside trace lines on the same terminal, which it would run into.
     const bool showProgress = errIsTerminal && !options.Quiet && !(options.Trace && outIsTerminal);
-    TProgressLine progress(err, showProgress, options.Ticks, clock);
+    std::unique_ptr<TFilmRecorder> film;
+    if (!options.FilmFile.empty()) {
+        film = std::make_unique<TFilmRecorder>(options, err, showProgress, clock);
+    }
+    TProgressLine progress(err, showProgress, film ? film->RunTicks() : options.Ticks, clock);
     std::optional<TProgressPacer> pacer; // stopped before the line, whatever ends the job
     if (showProgress) {
         pacer.emplace(progress);
@@ -79,11 +83,18 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
     settings.WatchPicture = options.Json;
     settings.TraceOut = options.Trace ? &out : nullptr;
     settings.Progress = &progress;
-    if (frames) {
-        settings.FrameEvery = options.FrameEvery;
+    if (frames || film) {
+        // With a film the frames are the film's.
+        settings.FrameEvery = film ? film->TicksPerFrame() : options.FrameEvery;
         settings.Frame = [&](std::uint64_t ticks) {
             recipe.Ticks = ticks;
-            frames->Write(pictures.Picture(recipe));
+            const QImage& picture = pictures.Picture(recipe);
+            if (frames) {
+                frames->Write(picture);
+            }
+            if (film) {
+                film->Add(ticks, picture);
+            }
         };
     }
     const TRunSummary summary = run.Run(settings);
@@ -107,14 +118,21 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
         progress.Stage("writing " + FileName(options.SvgFile));
         pictures.EndSvg(RecipeDescription(recipe));
     }
+    if (film) {
+        progress.Stage("writing the film " + FileName(options.FilmFile));
+        film->Finish();
+    }
     pacer.reset();
     progress.Finish();
     if (!lostRecipe.empty()) {
         err << Name << lostRecipe << '\n';
     }
     // A picture on standard output leaves the summary to standard error.
-    std::ostream& summaryOut =
-        WritesStandardOutput(options.PngFile) || WritesStandardOutput(options.SvgFile) ? err : out;
+    std::ostream& summaryOut = WritesStandardOutput(options.PngFile) ||
+                                       WritesStandardOutput(options.SvgFile) ||
+                                       WritesStandardOutput(options.FilmFile)
+                                   ? err
+                                   : out;
     if (options.Json) {
         WriteJsonSummary(summaryOut, summary);
     } else {
@@ -134,9 +152,11 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
                bool errIsTerminal, bool outIsTerminal) {
     try {
         const TRenderOptions options = ParseRenderArguments(arguments);
-        if (options.Help || options.Version) {
+        if (options.Help || options.Version || options.Preset == "list") {
             if (options.Help) {
                 out << RenderUsage();
+            } else if (options.Preset == "list") {
+                out << PresetListText();
             } else {
                 out << "orbilux-render " << ProgramVersion << '\n';
             }

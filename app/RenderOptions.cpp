@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderOptions.h"
 
+#include "app/FilmOptions.h"
 #include "app/FrameFolder.h"
+#include "app/NamedStartValues.h"
 #include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
+#include "core/PictureOptions.h"
 #include "core/PictureRecipe.h"
 #include "core/RecipeFile.h"
 #include "core/StartValuesText.h"
@@ -21,8 +24,8 @@
 
 namespace {
 
-constexpr std::int32_t LargestScale = 16;
-constexpr double LargestLineWidth = 256;
+constexpr std::int32_t LargestScale = TPictureOptions::LargestScale;
+constexpr double LargestLineWidth = TPictureOptions::LargestLineWidth;
 
 std::uint64_t WholeNumber(std::string_view option, std::string_view text, std::uint64_t least) {
     std::uint64_t number = 0;
@@ -74,7 +77,7 @@ struct TOption {
     void (*Apply)(TRenderOptions& options, std::string_view name, std::string_view value);
 };
 
-constexpr std::array<TOption, 18> Options = {{
+constexpr std::array<TOption, 24> Options = {{
     {"--help", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"-h", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"--version", false, [](TRenderOptions& o, auto, auto) { o.Version = true; }},
@@ -100,6 +103,12 @@ constexpr std::array<TOption, 18> Options = {{
      }},
     {"--every", true,
      [](TRenderOptions& o, auto name, auto value) { o.FrameEvery = WholeNumber(name, value, 1); }},
+    {"--film", true,
+     [](TRenderOptions& o, auto name, auto value) { o.FilmFile = FileName(name, value); }},
+    {"--fps", true, [](TRenderOptions& o, auto, auto value) { o.FilmFps = FilmFps(value); }},
+    {"--seconds", true,
+     [](TRenderOptions& o, auto, auto value) { o.FilmSeconds = FilmSeconds(value); }},
+    {"--lossless", false, [](TRenderOptions& o, auto, auto) { o.FilmLossless = true; }},
     {"--scale", true,
      [](TRenderOptions& o, auto name, auto value) {
          const std::uint64_t scale = WholeNumber(name, value, 1);
@@ -118,6 +127,15 @@ constexpr std::array<TOption, 18> Options = {{
      [](TRenderOptions& o, auto name, auto value) { o.Background = Colour(name, value); }},
     {"--values-from", true,
      [](TRenderOptions& o, auto name, auto value) { o.ValuesFrom = FileName(name, value); }},
+    {"--preset", true,
+     [](TRenderOptions& o, auto name, auto value) {
+         if (value.empty()) {
+             throw TUsageError(std::string(name) + " needs a name; --preset list lists them");
+         }
+         o.Preset = std::string(value);
+     }},
+    {"--random", true,
+     [](TRenderOptions& o, auto name, auto value) { o.RandomSeed = WholeNumber(name, value, 0); }},
     {"--trace", false, [](TRenderOptions& o, auto, auto) { o.Trace = true; }},
     {"--json", false, [](TRenderOptions& o, auto, auto) { o.Json = true; }},
     {"--quiet", false, [](TRenderOptions& o, auto, auto) { o.Quiet = true; }},
@@ -209,8 +227,8 @@ void CheckOutputsApart(const TRenderOptions& options) {
 
 // The combinations that cannot be carried out.
 void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidthGiven) {
-    if (everyGiven && options.FramesFolder.empty()) {
-        throw TUsageError("--every needs --frames");
+    if (everyGiven && options.FramesFolder.empty() && options.FilmFile.empty()) {
+        throw TUsageError("--every needs --frames or --film");
     }
     if (lineWidthGiven && !options.Smooth && options.SvgFile.empty()) {
         throw TUsageError("--line-width needs --smooth or --svg");
@@ -227,19 +245,18 @@ void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidt
     }
 }
 
-std::string ColourText(const QColor& colour) {
-    return colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb).toStdString();
-}
-
 } // namespace
 
 bool TRenderOptions::HasWindowColours() const {
-    return Color.rgba() == QColor(Qt::white).rgba() &&
-           Background.rgba() == QColor(Qt::black).rgba();
+    return PictureOptions().HasWindowColours();
 }
 
 bool TRenderOptions::IsExactPicture() const {
-    return Scale == 1 && !Smooth && HasWindowColours();
+    return PictureOptions().IsExactPicture();
+}
+
+TPictureOptions TRenderOptions::PictureOptions() const {
+    return {Scale, Smooth, LineWidth, Color.rgba(), Background.rgba()};
 }
 
 QSize TRenderOptions::PictureSize() const {
@@ -264,14 +281,26 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
             ApplyOption(options, arguments, i);
         }
     }
-    if (options.Help || options.Version) {
+    if (options.Help || options.Version || options.Preset == "list") {
         return options;
     }
+    options.FrameEveryGiven = everyGiven;
     CheckTogether(options, everyGiven, lineWidthGiven);
+    CheckFilmOptions(options);
     if (!options.PngFile.empty()) {
         PictureFormatFor(options.PngFile, options.PictureSize());
     }
-    if (options.ValuesFrom.empty()) {
+    const int sources = (values.empty() ? 0 : 1) + (options.ValuesFrom.empty() ? 0 : 1) +
+                        (options.Preset.empty() ? 0 : 1) + (options.RandomSeed ? 1 : 0);
+    if (sources > 1 && (!options.Preset.empty() || options.RandomSeed)) {
+        throw TUsageError("give the start values one way: the twelve values, --values-from, "
+                          "--preset or --random");
+    }
+    if (!options.Preset.empty()) {
+        options.StartValues = PresetStartValues(options.Preset);
+    } else if (options.RandomSeed) {
+        options.StartValues = RandomStartValues(*options.RandomSeed);
+    } else if (options.ValuesFrom.empty()) {
         options.StartValues = ConvertStartValues(values);
     } else if (!values.empty()) {
         throw TUsageError("give the twelve start values or --values-from, not both");
@@ -282,22 +311,5 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
 }
 
 std::string PictureOptionsText(const TRenderOptions& options) {
-    std::string text;
-    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : " ") + part; };
-    if (options.Scale != 1) {
-        add("--scale " + std::to_string(options.Scale));
-    }
-    if (options.Smooth) {
-        add("--smooth");
-        if (options.LineWidth != 1) {
-            add("--line-width " + RoundTripText(options.LineWidth));
-        }
-    }
-    if (options.Color.rgba() != QColor(Qt::white).rgba()) {
-        add("--color " + ColourText(options.Color));
-    }
-    if (options.Background.rgba() != QColor(Qt::black).rgba()) {
-        add("--background " + ColourText(options.Background));
-    }
-    return text;
+    return PictureOptionsText(options.PictureOptions());
 }

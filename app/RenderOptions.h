@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/PictureOptions.h"
 #include "core/StartValues.h"
 
 #include <QColor>
@@ -19,12 +20,19 @@ struct TRenderOptions {
     std::string SvgFile;                // empty: none
     std::string FramesFolder;           // empty: no frames
     std::uint64_t FrameEvery = 1000;    // ticks between two frames
-    std::int32_t Scale = 1;             // the grid is Scale times finer than 800 by 600
-    bool Smooth = false;                // the summed positions as an antialiased polyline
-    double LineWidth = 1;               // of the smooth line, in output pixels
-    QColor Color = Qt::white;           // of the trace
+    bool FrameEveryGiven = false;
+    std::string FilmFile;                 // empty: no film; "-": standard output
+    std::optional<std::uint32_t> FilmFps; // none: TFilmRecorder's default
+    std::optional<double> FilmSeconds;    // none: about the default length
+    bool FilmLossless = false;
+    std::int32_t Scale = 1;   // the grid is Scale times finer than 800 by 600
+    bool Smooth = false;      // the summed positions as an antialiased polyline
+    double LineWidth = 1;     // of the smooth line, in output pixels
+    QColor Color = Qt::white; // of the trace
     QColor Background = Qt::black;
-    std::string ValuesFrom; // the picture whose recipe gave the start values
+    std::string ValuesFrom;                  // the picture whose recipe gave the start values
+    std::string Preset;                      // the preset that gave them, or "list"
+    std::optional<std::uint64_t> RandomSeed; // the seed that drew them
     bool Trace = false;
     bool Json = false;
     bool Quiet = false;
@@ -35,6 +43,8 @@ struct TRenderOptions {
     bool IsExactPicture() const;
     // True when the colours are the window's white on black.
     bool HasWindowColours() const;
+    // What of these shapes the picture, as the core holds it for every front end.
+    TPictureOptions PictureOptions() const;
     // The picture's size: the window's 800 by 600 pixels, Scale times over.
     QSize PictureSize() const;
 };

@@ -4,6 +4,7 @@
 std::string RenderUsage() {
     return R"(Usage: orbilux-render [options] [--] A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2
        orbilux-render [options] --values-from PICTURE|-
+       orbilux-render [options] --preset NAME | --random SEED
 
 Traces the sum of the two bodies' positions as the Orbilux window does, from the twelve
 start values in the window's order ('.' as the decimal separator; negative values are
@@ -17,6 +18,10 @@ Run:
   --values-from FILE read the twelve start values from the recipe a picture written by
                      Orbilux carries; "-" reads it from standard input (default: the
                      values on the command line)
+  --preset NAME      take the start values of a picture of the gallery; --preset list
+                     lists the names, each with what its picture shows
+  --random SEED      take the start values Randomise draws from SEED, a whole number: the
+                     same values for a seed on every machine
 
 Pictures (default: none). Without the options below a picture is exactly the window's:
 800 by 600 pixels, white on black.
@@ -30,7 +35,19 @@ Pictures (default: none). Without the options below a picture is exactly the win
   --frames DIR       also write the picture every --every ticks and at the end, as
                      DIR/frame-000001.png and on, into a folder that holds no frames yet
                      (default: no frames)
-  --every N          ticks between two frames (default: 1000)
+  --every N          ticks between two frames, of --frames and --film (default: 1000; with
+                     --film, the film's own)
+
+Film (default: none):
+  --film FILE.webm   write a WebM (VP9) film of the trace growing, the picture's options
+                     applied, ending with the frame of the picture's last change; a frame
+                     that shows no change holds the one before; "-" writes it to
+                     standard output. With --frames, the frames are the film's
+  --fps N            frames a second, 1 to 120 (default: 30)
+  --seconds S        the film's length, above 0 and up to 3600 (default: 10; not with
+                     --every)
+  --lossless         frames that decode to the picture's very pixels (4:4:4 RGB, larger;
+                     default: 4:2:0 of BT.709, which every player shows)
 
 Not the window's picture:
   --scale K          trace on a grid K times finer, K from 1 to 16: 3200 by 2400 pixels at
@@ -51,7 +68,7 @@ Output:
   --version          print the program's version
   --help, -h         show this text
 
-With --png - or --svg -, the summary goes to standard error.
+With --png -, --svg - or --film -, the summary goes to standard error.
 
 Example: orbilux-render --png trace.png 300 150 0 135 1 1 100 50 0 45 16.05 1
 

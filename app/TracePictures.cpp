@@ -4,7 +4,8 @@
 TTracePictures::TTracePictures(const TRenderOptions& options, TRenderRun& run)
     : options_(options),
       run_(run), style_{options.Scale, options.LineWidth, options.Color, options.Background} {
-    const bool picture = !options.PngFile.empty() || !options.FramesFolder.empty();
+    const bool picture =
+        !options.PngFile.empty() || !options.FramesFolder.empty() || !options.FilmFile.empty();
     if (picture && options.Smooth) {
         smooth_ = std::make_unique<TSmoothTrace>(options.Scale);
         run.Add(*smooth_);

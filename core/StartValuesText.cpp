@@ -26,6 +26,19 @@ std::string StartValuesText(const TStartValues& values) {
     return text;
 }
 
+std::array<std::string, StartValueCount> StartValueBoxTexts(const TStartValues& values,
+                                                            const TFormatSettings& settings) {
+    std::array<std::string, StartValueCount> texts;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        texts[i] = RoundTripText(values[i]);
+        const std::size_t point = texts[i].find('.');
+        if (point != std::string::npos) {
+            texts[i].replace(point, 1, settings.DecimalSeparator);
+        }
+    }
+    return texts;
+}
+
 TStartValues ParseStartValueTexts(const std::vector<std::string_view>& texts) {
     if (texts.size() != StartValueCount) {
         throw Exception("expected 12 start values, got " + std::to_string(texts.size()));

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/FormatSettings.h"
 #include "core/StartValues.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,11 @@
 std::string RoundTripText(double value);
 
 std::string StartValuesText(const TStartValues& values);
+
+// The twelve values as texts for the window's or the page's boxes: each value's shortest
+// text with the settings' decimal separator, which the boxes read back to the same double.
+std::array<std::string, StartValueCount> StartValueBoxTexts(const TStartValues& values,
+                                                            const TFormatSettings& settings);
 
 // Reads twelve texts, each through StrToFloat with ".". Throws Exception when there are not
 // exactly twelve ("expected 12 start values, got 3") or one does not convert; the message

@@ -22,10 +22,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang clang-format clang-tidy
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
+  libvpx-dev libwebm-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
   librsvg2-bin imagemagick libxml2-utils python3
+  ffmpeg
 )
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 web_packages() {
@@ -48,7 +50,7 @@ arm64)
   packages+=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
     libc6:arm64 libstdc++6:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-svg-dev:arm64
     libgl-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
-    libmpfr-dev:arm64)
+    libmpfr-dev:arm64 libvpx-dev:arm64 libwebm-dev:arm64)
   ;;
 windows)
   # googletest's sources (a dependency of libgtest-dev) are built for Windows by the check.

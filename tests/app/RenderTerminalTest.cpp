@@ -24,6 +24,10 @@ TEST(RenderTerminal, APictureIsNeitherWrittenOntoNorReadFromATerminal) {
          {.OutputOnTerminal = true},
          "'/dev/stdout' is a terminal, which cannot show a picture; send it to a file or "
          "through a pipe"},
+        {WithInitialValues({"--ticks", "10", "--film", "-"}),
+         {.OutputOnTerminal = true},
+         "standard output is a terminal, which cannot show a film; send it to a file or "
+         "through a pipe"},
         {{"--values-from", "-"},
          {.InputOnTerminal = true},
          "standard input is a terminal, not a picture; give the picture through a pipe or by "

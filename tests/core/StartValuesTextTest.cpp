@@ -3,6 +3,7 @@
 
 #include "core/BitCast.h"
 #include "core/Exceptions.h"
+#include "core/StrToFloat.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,19 @@ TEST(StartValuesText, RefusesAnythingButTwelveNumbersAndNamesTheValue) {
         } catch (const Exception& error) {
             EXPECT_EQ(error.Message(), c.Message);
         }
+    }
+}
+
+TEST(StartValueBoxTexts, WriteTheBoxesSeparatorAndReadBackToTheSameBits) {
+    const TStartValues values = {250, 0.3, -0.0, 1e-7, 1e18, 16.05, 0, 0, 0, 0, 0, 0};
+    const TFormatSettings comma{","};
+    const auto texts = StartValueBoxTexts(values, comma);
+    EXPECT_EQ(texts[1], "0,3");
+    EXPECT_EQ(texts[2], "-0");
+    EXPECT_EQ(texts[3], "1e-07");
+    EXPECT_EQ(texts[4], "1e+18");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(Bits(StrToFloat(texts[i], comma)), Bits(values[i])) << texts[i];
     }
 }
 
