@@ -43,6 +43,19 @@ bool IsQtOption(const QString& argument, bool& takesValue) {
                        [&name](const QString& prefix) { return name.startsWith(prefix); });
 }
 
+// Qt reads a style sheet whole before the window opens: a device such as /dev/zero would
+// fill the memory.
+void RefuseEndlessStyleSheet(const QString& option, const QString& next) {
+    const QString name = option.mid(option.startsWith(QLatin1String("--")) ? 2 : 1);
+    const QString file = name == QLatin1String("stylesheet") ? next
+                         : name.startsWith(QLatin1String("stylesheet="))
+                             ? name.mid(qsizetype(sizeof("stylesheet=") - 1))
+                             : QString();
+    if (!file.isEmpty() && QFileInfo(file).exists() && !QFileInfo(file).isFile()) {
+        throw Exception("the style sheet '" + file.toStdString() + "' is not a file");
+    }
+}
+
 // The arguments without Qt's own options and their values, up to "--".
 QStringList WithoutQtOptions(const QStringList& arguments) {
     QStringList kept{arguments.value(0)};
@@ -53,6 +66,7 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
             break;
         }
         if (IsQtOption(arguments[i], takesValue)) {
+            RefuseEndlessStyleSheet(arguments[i], arguments.value(i + 1));
             i += takesValue ? 1 : 0;
             continue;
         }

@@ -80,6 +80,8 @@ TEST(WindowCommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
              {overflowB1, "B1: Floating point overflow."},
              {{"--frobnicate"}, "Unknown option 'frobnicate'."},
              {{"-x"}, "Unknown option 'x'."},
+             {{"-stylesheet", "/dev/zero"}, "the style sheet '/dev/zero' is not a file"},
+             {{"-stylesheet=/tmp"}, "the style sheet '/tmp' is not a file"},
              {QStringList{"-platform", "offscreen", "-style=Fusion"} + commaCX2,
               "CX2: '16,05' is not a valid floating point value."},
          }) {

@@ -1,0 +1,20 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the scripts and tests that need an X server. start_xvfb SIZE LOG starts Xvfb
+# with a screen of SIZE (such as 1366x768) on a display number the server chooses itself
+# (-displayfd), so that no other user's display is ever taken; it returns once the server
+# takes connections, with DISPLAY exported and the server's process in xvfb_pid.
+start_xvfb() {
+  local size=$1 log=$2 number fifo
+  fifo=$(mktemp -u)
+  mkfifo -m 600 "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
+  xvfb_pid=$!
+  # Xvfb writes the number once it is ready, and closes the pipe unwritten if it fails.
+  if ! read -r number <"$fifo"; then
+    rm -f "$fifo"
+    echo "Xvfb did not start: $(cat "$log")" >&2
+    return 1
+  fi
+  rm -f "$fifo"
+  export DISPLAY=:$number
+}
