@@ -55,18 +55,6 @@ measure() {
   fi
 }
 
-# openbox, returning once it manages the screen: a window mapped while it starts up may be
-# lost by it, and never shown.
-start_openbox() {
-  openbox >"$work/openbox.log" 2>&1 &
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && return 0
-    sleep 0.05
-  done
-  echo "openbox did not start: $(cat "$work/openbox.log")" >&2
-  return 1
-}
-
 # screen size and scale factor
 cases=("1366x768 1" "1366x768 1.5" "1366x768 1.75" "1366x768 2" "800x540 1" "640x480 1")
 failed=0
@@ -76,11 +64,11 @@ for ((round = 1; round <= repeat; ++round)); do
       read -r screen factor <<<"$entry"
       screen_width=${screen%x*} screen_height=${screen#*x}
       start_xvfb "$screen" "$work/xvfb.log"
-      [[ $wm == first ]] && start_openbox
+      [[ $wm == first ]] && start_openbox "$work/openbox.log"
       QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$factor "$program" >"$work/program.log" 2>&1 &
       app=$!
       window=$(xdotool search --sync --onlyvisible --name '^Orbilux$' 2>/dev/null | head -1)
-      [[ $wm == late ]] && start_openbox
+      [[ $wm == late ]] && start_openbox "$work/openbox.log"
       # The window manager's frame, and the program's placing for it.
       verdict="NOT FRAMED" client= frame_x=0 frame_y=0 frame_right=0 frame_bottom=0
       for _ in $(seq 100); do

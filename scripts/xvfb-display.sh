@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the scripts and tests that need an X server. start_xvfb SIZE LOG starts Xvfb
-# with a screen of SIZE (such as 1366x768) on a display number the server chooses itself
+# Sourced by the scripts and tests that need an X server, and a window manager.
+# start_xvfb SIZE LOG starts Xvfb with a screen of SIZE (such as 1366x768) on a display number the server chooses itself
 # (-displayfd), so that no other user's display is ever taken; it returns once the server
 # takes connections, with DISPLAY exported and the server's process in xvfb_pid.
 start_xvfb() {
@@ -17,4 +17,17 @@ start_xvfb() {
   fi
   rm -f "$fifo"
   export DISPLAY=:$number
+}
+
+# start_openbox LOG starts openbox on DISPLAY and returns once it manages the screen: a
+# window mapped while it starts up may be lost by it, and never shown.
+start_openbox() {
+  local log=$1
+  openbox >"$log" 2>&1 &
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "openbox did not start: $(cat "$log")" >&2
+  return 1
 }
