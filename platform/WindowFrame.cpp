@@ -22,13 +22,13 @@ template <class Reply>
 using TReply = std::unique_ptr<Reply, TFreeReply>;
 
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
-    static const xcb_atom_t atom = [connection] {
+    static const xcb_atom_t Atom = [connection] {
         const char name[] = "_NET_FRAME_EXTENTS";
         const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr));
         return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }();
-    return atom;
+    return Atom;
 }
 
 // left, right, top and bottom in the screen's pixels, as the window manager states them.
