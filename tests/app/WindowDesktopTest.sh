@@ -25,6 +25,9 @@ trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 start_xvfb 1024x768 "$scratch/xvfb.log"
 start_openbox "$scratch/openbox.log"
 export QT_QPA_PLATFORM=xcb
+# A sanitizer build checks for leaks at the normal end below: the libraries' own are not the
+# program's.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/desktop-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The program's visible windows named Orbilux of the given _NET_WM_WINDOW_TYPE, waited for
 # while the program runs.
