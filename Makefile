@@ -5,8 +5,8 @@
 #   make bench  builds the optimised benchmarks and prints their tables
 #   make lint   clang-format in check mode, no include circle, clang-tidy over the dev build
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
-#   make test-release   the optimised tick against its oracle, and the model's, simulation's
-#               and pictures' tests, all optimised
+#   make test-release   the optimised tick against its oracle, the model's and simulation's
+#               tests, and the window's and the renderer's suites, all optimised
 #   make test-portable  the whole suite on the portable tick, which every processor but x86-64 takes
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
 #   make install  builds the optimised programs and installs them under PREFIX (/usr/local),

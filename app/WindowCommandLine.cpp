@@ -43,6 +43,19 @@ bool IsQtOption(const QString& argument, bool& takesValue) {
                        [&name](const QString& prefix) { return name.startsWith(prefix); });
 }
 
+// Qt reads a style sheet whole before the window opens: a device such as /dev/zero would
+// fill the memory.
+void RefuseEndlessStyleSheet(const QString& option, const QString& next) {
+    const QString name = option.mid(option.startsWith(QLatin1String("--")) ? 2 : 1);
+    const QString file = name == QLatin1String("stylesheet") ? next
+                         : name.startsWith(QLatin1String("stylesheet="))
+                             ? name.mid(qsizetype(sizeof("stylesheet=") - 1))
+                             : QString();
+    if (!file.isEmpty() && QFileInfo(file).exists() && !QFileInfo(file).isFile()) {
+        throw Exception("the style sheet '" + file.toStdString() + "' is not a file");
+    }
+}
+
 // The arguments without Qt's own options and their values, up to "--".
 QStringList WithoutQtOptions(const QStringList& arguments) {
     QStringList kept{arguments.value(0)};
@@ -53,6 +66,7 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
             break;
         }
         if (IsQtOption(arguments[i], takesValue)) {
+            RefuseEndlessStyleSheet(arguments[i], arguments.value(i + 1));
             i += takesValue ? 1 : 0;
             continue;
         }
@@ -108,6 +122,16 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
         QStringLiteral("[A1 ... CV2 | PICTURE.png]"));
 
     TWindowCommandLine result;
+    // A picture's problem is its own, not the command line's: one line, and no pointer to
+    // --help.
+    bool fromPicture = false;
+    const auto refusePicture = [&](const std::string& message, const std::string& line) {
+        result.StartValues.reset();
+        result.ExitStatus = BadCommandLineStatus;
+        result.PictureProblem = message;
+        result.Error = program.toStdString() + ": " + line + "\n";
+        return result;
+    };
     try {
         if (!parser.parse(OptionsBeforeValues(WithoutQtOptions(arguments)))) {
             throw Exception(parser.errorText().toStdString());
@@ -126,12 +150,16 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
         if (values.size() == StartValueCount) {
             result.StartValues = ReadValues(values);
         } else if (values.size() == 1) {
+            fromPicture = true;
             result.StartValues = ReadRecipeFile(QFile::encodeName(values[0]).toStdString()).Values;
         } else if (!values.isEmpty()) {
             throw Exception("expected the twelve start values or one picture, got " +
                             std::to_string(values.size()) + " arguments");
         }
     } catch (const Exception& error) {
+        if (fromPicture) {
+            return refusePicture(error.Message(), error.Message());
+        }
         result.ExitStatus = BadCommandLineStatus;
         result.Error = program.toStdString() + ": " + error.Message() + "\nTry '" +
                        program.toStdString() + " --help'.\n";
@@ -143,6 +171,9 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments) {
             TSimulation check{};
             StartSimulation(check, *result.StartValues);
         } catch (const Exception& error) {
+            if (fromPicture) {
+                return refusePicture(error.Message(), ErrorBoxText(error.Message()));
+            }
             result.StartValues.reset();
             result.ExitStatus = BadCommandLineStatus;
             result.Error = program.toStdString() + ": " + ErrorBoxText(error.Message()) + "\n";
@@ -161,4 +192,12 @@ std::optional<int> AnswerWindowCommandLine(const TWindowCommandLine& commandLine
         }
     }
     return commandLine.ExitStatus;
+}
+
+int AnswerWithoutDisplay(const TWindowCommandLine& commandLine, const std::string& reason) {
+    if (!commandLine.PictureProblem.empty()) {
+        return AnswerWindowCommandLine(commandLine).value_or(BadCommandLineStatus);
+    }
+    std::cerr << "orbilux: cannot open the display: " << reason << '\n' << std::flush;
+    return NoDisplayStatus;
 }

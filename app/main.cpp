@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/WindowCommandLine.h"
+#include "app/WindowStart.h"
 #include "core/Version.h"
-#include "mainform/TMainForm.h"
+#include "platform/OpenApplication.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RunApplication.h"
 
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -45,10 +47,16 @@ TWindowCommandLine ReadCommandLine(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     const TWindowCommandLine commandLine = ReadCommandLine(argc, argv);
-    if (const std::optional<int> status = AnswerWindowCommandLine(commandLine)) {
-        return *status;
+    // A picture the window cannot take is said in its error box, where there is a display.
+    if (commandLine.PictureProblem.empty()) {
+        if (const std::optional<int> status = AnswerWindowCommandLine(commandLine)) {
+            return *status;
+        }
     }
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application =
+        OpenApplication(argc, argv, [&commandLine](const std::string& reason) {
+            return AnswerWithoutDisplay(commandLine, reason);
+        });
     SetIdentity();
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(ApplicationIcon());
@@ -57,10 +65,6 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("org.orbilux.Orbilux"));
     static const TSystemCounter SystemCounter;
     return RunApplication(QStringLiteral("Orbilux"), [&commandLine] {
-        auto window = std::make_unique<TMainForm>(SystemCounter, RegionalFormatSettings());
-        if (commandLine.StartValues) {
-            window->SetStartValues(*commandLine.StartValues);
-        }
-        return window;
+        return MakeMainWindow(commandLine, SystemCounter, RegionalFormatSettings());
     });
 }

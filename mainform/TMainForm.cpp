@@ -13,6 +13,7 @@
 #include "platform/RecipeImage.h"
 #include "platform/TApplicationEvents.h"
 #include "platform/TImage.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -96,11 +97,11 @@ void TMainForm::showEvent(QShowEvent* event) {
     Guarded([this] { FormShow(); });
 }
 
-QMargins TMainForm::FrameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
+QSize TMainForm::LargestSize() const {
+    const QScreen* screen = this->screen();
+    return screen == nullptr
+               ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)
+               : screen->availableVirtualGeometry().size().shrunkBy(WindowFrameMargins(*this));
 }
 
 void TMainForm::PlaceOnScreen() {
@@ -109,15 +110,18 @@ void TMainForm::PlaceOnScreen() {
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QMargins frame = FrameMargins();
+    const QMargins frame = WindowFrameMargins(*this);
+    // Set first: the placing below comes back here as a Move event.
+    placedForFrame_ = frame;
     // At a fractional scale factor the frame's margins in the window's pixels are rounded,
     // and so is its place: a pixel more on each side keeps the rounding on the screen.
     const qreal ratio = devicePixelRatioF();
     const QMargins room = frame + (ratio == std::floor(ratio) ? QMargins() : QMargins(1, 1, 1, 1));
     resize(size().boundedTo(available.size().shrunkBy(room)));
-    move(CentredWithinScreen(QRect(QPoint(), size().grownBy(room)), available) +
-         QPoint(room.left() - frame.left(), room.top() - frame.top()));
-    placedForFrame_ = frame;
+    // The window's own place, inside the frame, so that Qt's idea of the frame plays no part.
+    const QPoint frameTopLeft =
+        CentredWithinScreen(QRect(QPoint(), size().grownBy(room)), available);
+    setGeometry(QRect(frameTopLeft + QPoint(room.left(), room.top()), size()));
 }
 
 bool TMainForm::event(QEvent* event) {
@@ -133,8 +137,10 @@ void TMainForm::PlaceForTheFrame() {
     // On X11 the window manager frames the window after it is shown, so the first place
     // was found without the title bar; once the frame is known the window is placed for it,
     // once, and is the user's to move from then on.
-    if (placedForFrame_ && FrameMargins() != *placedForFrame_ &&
-        windowState() == Qt::WindowNoState) {
+    if (!placedForFrame_ || windowState() != Qt::WindowNoState) {
+        return;
+    }
+    if (WindowFrameMargins(*this) != *placedForFrame_) {
         PlaceOnScreen();
         placedForFrame_.reset();
     }
@@ -147,6 +153,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // No larger than the screens, whatever asks for more (Qt's -qwindowgeometry, say): the
+    // window is painted through a picture of its size, which must fit in memory.
+    const QSize largest = LargestSize();
+    if (width() > largest.width() || height() > largest.height()) {
+        resize(size().boundedTo(largest));
+        return;
+    }
     ClientArea->setGeometry(rect());
 }
 
@@ -252,6 +265,9 @@ void TMainForm::StopRunaway() {
 }
 
 void TMainForm::Timer1Timer() {
+    // A window manager that frames the window without moving, painting or activating it
+    // sends none of the events that look for its frame.
+    PlaceForTheFrame();
     if (!TraceRun.Refresh()) {
         return;
     }

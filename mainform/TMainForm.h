@@ -117,7 +117,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // A frame the window manager adds after the show places the window once more: it is
-    // looked for when the window moves, is painted or is activated.
+    // looked for when the window moves, is painted or is activated, and at each refresh.
     bool event(QEvent* event) override;
     // The picture view follows the client area's size.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -146,7 +146,8 @@ private:
     void PlaceOnScreen();
     // Once the window manager's frame is known, places the window for it, once.
     void PlaceForTheFrame();
-    QMargins FrameMargins() const;
+    // The largest the window may be: the screens' available area, less its frame.
+    QSize LargestSize() const;
     double ReadStartValue(TStartValue value) const;
     QLineEdit* StartValueBox(TStartValue value) const;
     // The run has stopped: the buttons follow, and the value boxes show what is due.

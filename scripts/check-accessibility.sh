@@ -23,10 +23,8 @@ bash scripts/setup.sh accessibility
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
-export DISPLAY=$display
+source scripts/xvfb-display.sh
+start_xvfb 1366x768 "$work/xvfb.log"
 
 # Orca and its speech server keep their settings, sockets and logs in the scratch folder.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime

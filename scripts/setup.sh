@@ -4,6 +4,8 @@
 # machine lacks. Quick and silent when everything is present. Runs apt-get directly as
 # root and through sudo otherwise, waiting for another install's lock rather than failing.
 #   bash scripts/setup.sh                 what the build, the tests and the benchmarks need
+#                                         (the window's placement test among them: an X
+#                                         server, a window manager and X's tools)
 #   bash scripts/setup.sh accessibility   that and the desktop stack of
 #                                         scripts/check-accessibility.sh
 #   bash scripts/setup.sh placement       that and the X server, window manager and tools
@@ -26,8 +28,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
-  librsvg2-bin imagemagick libxml2-utils python3
-  ffmpeg
+  librsvg2-bin imagemagick libxml2-utils libxcb1-dev python3
+  ffmpeg xvfb openbox x11-utils xdotool
 )
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 web_packages() {
@@ -49,8 +51,8 @@ arm64)
   foreign_architecture=arm64
   packages+=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
     libc6:arm64 libstdc++6:arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-svg-dev:arm64
-    libgl-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
-    libmpfr-dev:arm64 libvpx-dev:arm64 libwebm-dev:arm64)
+    libgl-dev:arm64 libxcb1-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+    libbenchmark-dev:arm64 libmpfr-dev:arm64 libvpx-dev:arm64 libwebm-dev:arm64)
   ;;
 windows)
   # googletest's sources (a dependency of libgtest-dev) are built for Windows by the check.

@@ -80,10 +80,10 @@ TEST(WindowCommandLine, ABadCommandLineSaysWhyAndExitsWithTwo) {
              {overflowB1, "B1: Floating point overflow."},
              {{"--frobnicate"}, "Unknown option 'frobnicate'."},
              {{"-x"}, "Unknown option 'x'."},
+             {{"-stylesheet", "/dev/zero"}, "the style sheet '/dev/zero' is not a file"},
+             {{"-stylesheet=/tmp"}, "the style sheet '/tmp' is not a file"},
              {QStringList{"-platform", "offscreen", "-style=Fusion"} + commaCX2,
               "CX2: '16,05' is not a valid floating point value."},
-             {{"/nonexistent/trace.png"},
-              "cannot read '/nonexistent/trace.png': No such file or directory"},
          }) {
         SCOPED_TRACE(bad.Arguments.join(' ').toStdString());
         const TWindowCommandLine line = Parse(bad.Arguments);
@@ -148,9 +148,26 @@ TEST(WindowCommandLine, APictureBringsTheValuesItCarries) {
     ASSERT_TRUE(line.StartValues) << line.Error;
     EXPECT_EQ(*line.StartValues, recipe.Values);
 
+    // The picture's problem, for the error box where there is a display, and one line
+    // without a pointer to --help where there is none.
     const TWindowCommandLine plain = Parse({without});
+    EXPECT_FALSE(plain.StartValues);
     EXPECT_EQ(plain.ExitStatus, BadCommandLineStatus);
-    EXPECT_NE(plain.Error.find("carries no start values"), std::string::npos) << plain.Error;
+    EXPECT_EQ(plain.PictureProblem,
+              "the picture '" + without.toStdString() +
+                  "' carries no start values (it was not written by Orbilux)");
+    EXPECT_EQ(plain.Error, "orbilux: " + plain.PictureProblem + "\n");
+    EXPECT_EQ(Parse({"/nonexistent/trace.png"}).Error,
+              "orbilux: cannot read '/nonexistent/trace.png': No such file or directory\n");
+
+    TPictureRecipe refused = recipe;
+    refused.Values[3] = 1e300;
+    WriteRecipe(image, refused);
+    ASSERT_TRUE(image.save(withRecipe));
+    const TWindowCommandLine beyond = Parse({withRecipe});
+    EXPECT_FALSE(beyond.StartValues);
+    EXPECT_TRUE(beyond.PictureProblem.starts_with("Angle1 is too large")) << beyond.PictureProblem;
+    EXPECT_EQ(Parse(Initial).PictureProblem, "") << "typed values are the command line's";
 }
 
 // An answer goes to its own stream with its status; a window to be made has neither.

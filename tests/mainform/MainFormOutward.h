@@ -3,6 +3,7 @@
 
 #include "mainform/TMainForm.h"
 #include "platform/TApplicationEvents.h"
+#include "platform/TIdleSuspension.h"
 #include "tests/support/TErrorBoxRecorder.h"
 #include "tests/support/TFakeCounter.h"
 
@@ -40,7 +41,9 @@ inline QImage Rgb(const QImage& image) {
 }
 
 // The window as the user meets it from outside its own controls: shown and active, its
-// settings in a folder of its own, the clipboard holding a text of the test's.
+// settings in a folder of its own, the clipboard holding a text of the test's. The
+// application's idle event is held back, so that a running window ticks only when the test
+// raises it: a context menu's event loop would tick it as fast as the build runs.
 class MainFormOutward : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,6 +101,7 @@ protected:
     }
 
     QTemporaryDir settingsFolder_;
+    const TIdleSuspension onlyTheTestsTicks_;
     TFakeCounter counter_;
     TErrorBoxRecorder boxes_;
     std::unique_ptr<TMainForm> form_;

@@ -3,6 +3,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
 
 // The window's place on the screen.
 
@@ -42,6 +44,22 @@ TEST(MainFormPlacement, AWindowLargerThanTheScreenShrinksToItWithItsTitleBarOnIt
     form.show();
     EXPECT_EQ(form.frameGeometry().topLeft(), available.topLeft());
     EXPECT_TRUE(available.contains(form.frameGeometry())) << "and the rest of it is too";
+}
+
+// As Qt's -qwindowgeometry asks, past the widget: a window of that size could not be
+// painted.
+TEST(MainFormPlacement, AWindowAskedToBeLargerThanTheScreensIsHeldToThem) {
+    TFakeCounter counter;
+    TErrorBoxRecorder boxes;
+    TMainForm form(counter, TFormatSettings{});
+    form.show();
+    form.windowHandle()->resize(99999, 99999);
+    QCoreApplication::processEvents();
+    const QSize screens = QGuiApplication::primaryScreen()->availableVirtualSize();
+    EXPECT_LE(form.width(), screens.width());
+    EXPECT_LE(form.height(), screens.height());
+    EXPECT_EQ(form.ClientArea->size(), form.size());
+    EXPECT_FALSE(form.grab().isNull());
 }
 
 } // namespace

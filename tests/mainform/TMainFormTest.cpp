@@ -149,8 +149,8 @@ TEST_F(MainForm, StartsWithTheControlsOfItsDescription) {
 
 TEST_F(MainForm, PictureViewGrowsWithTheWindowKeepingItsMargins) {
     EXPECT_EQ(Form().ScrollBox1->geometry(), QRect(207, 8, 517, 513));
-    Form().resize(1100, 700);
-    EXPECT_EQ(Form().ScrollBox1->geometry(), QRect(207, 8, 1100 - 207 - 6, 700 - 8 - 6));
+    Form().resize(790, 590); // within the offscreen screen, 800 by 600
+    EXPECT_EQ(Form().ScrollBox1->geometry(), QRect(207, 8, 790 - 207 - 6, 590 - 8 - 6));
     EXPECT_EQ(Form().Image1->size(), QSize(800, 600));
 }
 
