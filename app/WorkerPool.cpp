@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <sched.h>
+#include <system_error>
 
 unsigned TWorkerPool::AvailableProcessors() {
     cpu_set_t set;
@@ -15,7 +16,11 @@ unsigned TWorkerPool::AvailableProcessors() {
 
 TWorkerPool::TWorkerPool(unsigned workers) {
     for (unsigned i = 1; i < workers; ++i) {
-        threads_.emplace_back([this] { Serve(); });
+        try {
+            threads_.emplace_back([this] { Serve(); });
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the work is shared among fewer
+        }
     }
 }
 

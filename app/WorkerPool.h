@@ -16,6 +16,8 @@ public:
     // The processors this process may run on (its affinity, as taskset sets it), at least 1.
     static unsigned AvailableProcessors();
 
+    // Up to `workers` workers, the caller's thread among them: fewer when the system has no
+    // more threads to give.
     explicit TWorkerPool(unsigned workers);
     ~TWorkerPool();
     TWorkerPool(const TWorkerPool&) = delete;

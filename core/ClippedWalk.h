@@ -73,7 +73,8 @@ void ForEachShortWalkStep(const TQZ_ParaLine& line, Steps&& steps) {
     const std::int64_t bigM = line.MajorExtent();
     const double inverse = 1.0 / static_cast<double>(bigM);
     const auto minor = static_cast<double>(line.MinorExtent());
-    double numerator = static_cast<double>(bigM / 2) + 0.5; // exact: integers and halves
+    const std::int64_t half = bigM / 2;
+    double numerator = static_cast<double>(half) + 0.5; // exact: integers and halves
     for (std::int64_t k = 0; k <= bigM; ++k) {
         steps(k, static_cast<std::int64_t>(numerator * inverse));
         numerator += minor;

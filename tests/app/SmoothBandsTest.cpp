@@ -36,8 +36,8 @@ QImage Painted(const TCase& c, std::int32_t bands) {
     TSmoothTrace trace(c.Style.Scale);
     TSmoothPicture picture(trace, c.Style, bands);
     trace.Start(simulation.Model);
-    std::vector<std::uint8_t> exact(Trace::Width * Trace::Height * 3);
-    const TTraceRaster raster{exact.data(), Trace::Width * 3};
+    std::vector<std::uint8_t> exact(std::size_t{Trace::Width} * Trace::Height * 3);
+    const TTraceRaster raster{exact.data(), std::ptrdiff_t{Trace::Width} * 3};
     TQZ_ParaLine line;
     for (std::uint64_t tick = 1; tick <= c.Ticks; ++tick) {
         simulation.Tick(line, raster);
