@@ -573,7 +573,7 @@ int main(int argc, char** argv) {
         table.Line("    allocations per tick, whole loop (off/ticked)",
                    Text("%.5f / %.5f", f.AllocationsPerTick[0], f.AllocationsPerTick[1]));
     };
-    traceLines("The window's values (the bodies stop after about 12,000 ticks):", initial, 0.9);
+    traceLines("The window's values (the bodies stop after about 12,000 ticks):", initial, 0.85);
     traceLines("The same with both CV 0 (the trace keeps moving):", moving, 0.6);
     std::printf("The window\n");
     table.Line("    allocations per tick, handler (off/ticked)",
