@@ -3,8 +3,6 @@
 
 #include "core/TraceGeometry.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <new>
 
@@ -24,10 +22,21 @@ QPen LinePen(const TSmoothStyle& style) {
     return pen;
 }
 
-void DrawLine(QPainter& painter, const std::vector<QPointF>& points, std::size_t from) {
-    if (points.size() - from >= 2) {
-        painter.drawPolyline(points.data() + from, static_cast<int>(points.size() - from));
+QImage BlankPicture(const TSmoothStyle& style) {
+    QImage image(Trace::Width * style.Scale, Trace::Height * style.Scale,
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        throw std::bad_alloc();
     }
+    image.fill(style.Background);
+    return image;
+}
+
+// Bands enough for every processor to take several, so that one crowded with the line
+// does not hold up the rest; one band for one processor.
+std::int32_t BandsForProcessors() {
+    const unsigned processors = TWorkerPool::AvailableProcessors();
+    return processors == 1 ? 1 : static_cast<std::int32_t>(4 * processors);
 }
 
 } // namespace
@@ -45,28 +54,26 @@ bool TSmoothTrace::Start(const TOscillatorModel& model) {
 
 bool TSmoothTrace::Tick(const TOscillatorModel& model) {
     line_.Add(SummedPosition(model));
+    if (whenLong_ && line_.Kept().size() >= LongLine) {
+        whenLong_();
+    }
     return true;
 }
 
-TSmoothPicture::TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style)
-    : trace_(trace), style_(style), image_(Trace::Width * style.Scale, Trace::Height * style.Scale,
-                                           QImage::Format_ARGB32_Premultiplied) {
-    if (image_.isNull()) {
-        throw std::bad_alloc();
-    }
-    image_.fill(style.Background);
+TSmoothPicture::TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style, std::int32_t bands)
+    : trace_(trace), image_(BlankPicture(style)),
+      stroke_(image_, LinePen(style), style.Scale, bands > 0 ? bands : BandsForProcessors()) {
+    trace_.WhenLong([this] { DrawKept(); });
 }
 
 QImage& TSmoothPicture::Picture() {
-    TPolylineSimplifier& line = trace_.Line();
-    line.Settle();
-    const std::vector<QPointF>& points = line.Kept();
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(style_.Scale, style_.Scale);
-    painter.setPen(LinePen(style_));
-    // Each call goes on from the last point drawn, so the pieces join.
-    DrawLine(painter, points, drawn_ == 0 ? 0 : drawn_ - 1);
-    drawn_ = points.size();
+    trace_.Line().Settle();
+    DrawKept();
     return image_;
+}
+
+void TSmoothPicture::DrawKept() {
+    TPolylineSimplifier& line = trace_.Line();
+    stroke_.Draw(line.Kept());
+    line.ForgetKeptButLatest();
 }

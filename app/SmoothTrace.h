@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/BandedStroke.h"
 #include "app/PolylineSimplifier.h"
 #include "app/TraceFeed.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // How the smooth line is drawn: `Scale` output pixels per pixel of the 800 by 600 picture.
@@ -33,26 +35,36 @@ public:
 
     TPolylineSimplifier& Line() { return line_; }
 
+    // Calls `take` whenever LongLine points are kept, for a reader that takes them and
+    // forgets them, so that the line's memory does not grow with the ticks.
+    static constexpr std::size_t LongLine = std::size_t{1} << 16;
+    void WhenLong(std::function<void()> take) { whenLong_ = std::move(take); }
+
     static double Tolerance(std::int32_t scale);
 
 private:
     TPolylineSimplifier line_;
+    std::function<void()> whenLong_;
 };
 
-// The smooth line as an antialiased raster picture, drawn with Qt's painter. It draws the
-// points kept since the last call at each call of Picture, so a film of frames costs no
-// more than one picture. The painter is put away between calls: the picture can then be
-// read, and given texts, without a copy of it.
+// The smooth line as an antialiased raster picture, drawn with Qt's painter on every
+// processor, in bands of rows (TBandedStroke). It draws the line in pieces as it grows, each
+// going on from the last point of the one before: the kept points each time LongLine of
+// them have gathered, and those kept since at each call of Picture. So the line's memory
+// stays bounded, and a film of frames costs no more than one picture. The painter is put
+// away between calls: the picture can then be read, and given texts, without a copy of it.
 class TSmoothPicture {
 public:
-    // Throws std::bad_alloc when the picture cannot be had.
-    TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style);
+    // Paints in `bands` bands of rows, or as many as keep every processor busy when 0; the
+    // pixels are the same. Throws std::bad_alloc when the picture cannot be had.
+    TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style, std::int32_t bands = 0);
 
     QImage& Picture();
 
 private:
+    void DrawKept();
+
     TSmoothTrace& trace_;
-    TSmoothStyle style_;
     QImage image_;
-    std::size_t drawn_ = 0; // points of the line drawn so far
+    TBandedStroke stroke_;
 };

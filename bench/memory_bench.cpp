@@ -121,6 +121,12 @@ int main(int /*argc*/, char** argv) {
          0,
          0,
          true},
+        // The smooth line's peak does not grow with the ticks either.
+        {"--smooth --scale 16, 10M ticks, CV 0",
+         {"--ticks", "10000000", "--smooth", "--scale", "16"},
+         &Frictionless,
+         buffer(16, 32),
+         1.2},
     };
     std::printf("orbilux-render's peak memory (getrusage of its process) beside its picture, "
                 "in MB of 10^6 bytes\n");

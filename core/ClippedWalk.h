@@ -58,3 +58,25 @@ void WalkInside(TQZ_ParaLine& line, const TPixelRect& rect, Plot&& plot) {
         plot(cx, cy);
     }
 }
+
+// The longest walk ForEachShortWalkStep takes.
+inline constexpr std::int64_t ShortWalkLimit = 4096;
+
+// Calls steps(k, q) for every point k = 0 .. M of line's walk (after SetEnds, with
+// 1 <= M <= ShortWalkLimit), q being the minor steps it has taken: floor((h + k·m) / M),
+// h = floor(M / 2), from the closed form point by point, so that no point waits on the one
+// before as the stepper's error term makes it. The quotient is that of h + k·m + 1/2, whose
+// distance to an integer is at least 1/(2M), by a reciprocal of M in double: its two
+// roundings err by less than (M + 1)·2^-52, far less while M·(M + 1) < 2^51.
+template <class Steps>
+void ForEachShortWalkStep(const TQZ_ParaLine& line, Steps&& steps) {
+    const std::int64_t bigM = line.MajorExtent();
+    const double inverse = 1.0 / static_cast<double>(bigM);
+    const auto minor = static_cast<double>(line.MinorExtent());
+    const std::int64_t half = bigM / 2;
+    double numerator = static_cast<double>(half) + 0.5; // exact: integers and halves
+    for (std::int64_t k = 0; k <= bigM; ++k) {
+        steps(k, static_cast<std::int64_t>(numerator * inverse));
+        numerator += minor;
+    }
+}

@@ -3,8 +3,9 @@
 // folded twice: into a window around the picture, where segments cross its edges, and
 // against the corners of the 32-bit range, where the step past the end cannot be held.
 // Properties: a segment of up to 100000 steps walks M + 1 points from end to end in unit
-// steps, each the closed form's point, and the walk clipped to the picture is the full
-// walk's inside points in order. For every segment, however long, the inside span is the
+// steps, each the closed form's point, the walk clipped to the picture is the full walk's
+// inside points in order, and up to ShortWalkLimit steps the short walk's closed form point
+// by point is the full walk. For every segment, however long, the inside span is the
 // run of the closed form's points inside the picture, and the clipped walk yields exactly
 // those points.
 #include "core/ClippedWalk.h"
@@ -68,6 +69,18 @@ void CheckFullWalk(const TSegment& s, std::int64_t bigM) {
             return where + ": point " + std::to_string(k) + " is " + Told(points[k]) +
                    ", closed form " + Told(ClosedFormPoint(s, static_cast<std::int64_t>(k)));
         });
+    }
+
+    if (bigM >= 1 && bigM <= ShortWalkLimit) {
+        std::vector<TPoint> closedForm;
+        line.SetEnds(s.X0, s.Y0, s.X1, s.Y1);
+        ForEachShortWalkStep(line, [&](std::int64_t k, std::int64_t q) {
+            const std::int64_t x = line.XMajor() ? k : q;
+            const std::int64_t y = line.XMajor() ? q : k;
+            closedForm.push_back({static_cast<std::int32_t>(s.X0 + (line.XForward() ? x : -x)),
+                                  static_cast<std::int32_t>(s.Y0 + (line.YForward() ? y : -y))});
+        });
+        Require(closedForm == points, [&] { return where + ": the short walk differs"; });
     }
 
     std::vector<TPoint> expected;

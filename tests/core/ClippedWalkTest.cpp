@@ -235,4 +235,31 @@ TEST(ClippedWalk, LongSegmentsFollowTheClosedForm) {
     }
 }
 
+// The short walk's closed form, point by point, is the stepper's walk, up to the longest it
+// takes and with every slope there.
+TEST(ShortWalk, IsTheSteppersWalk) {
+    std::vector<TSegment> segments = {{0, 0, 1, 0},    {0, 0, 1, 1},   {5, 5, 3, 4},
+                                      {5, 5, 4, 3},    {0, 0, -7, 3},  {10, 10, 50, 20},
+                                      {2, 9, -1, -40}, {0, 0, 22, 21}, {-3, 4, 100, -200}};
+    constexpr auto limit = static_cast<std::int32_t>(ShortWalkLimit);
+    for (const std::int32_t m : {0, 1, 2047, 2048, 2049, limit - 1, limit}) {
+        segments.push_back({0, 0, limit, m});
+        segments.push_back({0, 0, -m, -limit});
+    }
+    for (const TSegment& s : segments) {
+        SCOPED_TRACE(testing::Message() << s);
+        TQZ_ParaLine line;
+        const std::vector<TPoint> expected = FullWalk(line, s).Points;
+        line.SetEnds(s.X0, s.Y0, s.X1, s.Y1);
+        std::vector<TPoint> points;
+        ForEachShortWalkStep(line, [&](std::int64_t k, std::int64_t q) {
+            const std::int64_t x = line.XMajor() ? k : q;
+            const std::int64_t y = line.XMajor() ? q : k;
+            points.push_back({static_cast<std::int32_t>(s.X0 + (line.XForward() ? x : -x)),
+                              static_cast<std::int32_t>(s.Y0 + (line.YForward() ? y : -y))});
+        });
+        EXPECT_EQ(points, expected);
+    }
+}
+
 } // namespace

@@ -171,6 +171,13 @@ TEST_F(SimulationTick, PlotsExactlyTheWalksPointsOnThePicture) {
         {{799, 300}, {800, 301}, TTickOutcome::Moved},
         {{0, 0}, {-1, -1}, TTickOutcome::Moved},
         {{-1, 599}, {0, 600}, TTickOutcome::Moved},
+        // Runs of every length along a row, forward and backward, and to the right edge.
+        {{10, 10}, {50, 20}, TTickOutcome::Moved},
+        {{10, 30}, {90, 40}, TTickOutcome::Moved},
+        {{700, 500}, {600, 480}, TTickOutcome::Moved},
+        {{300, 300}, {200, 290}, TTickOutcome::Moved},
+        {{100, 100}, {300, 110}, TTickOutcome::Moved},
+        {{780, 5}, {820, 7}, TTickOutcome::Moved},
         // Within the picture from corner to corner.
         {{0, 0}, {799, 599}, TTickOutcome::Moved},
         {{799, 1}, {0, 598}, TTickOutcome::Moved},
