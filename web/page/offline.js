@@ -31,6 +31,7 @@
     const reload = document.createElement("button");
     reload.type = "button";
     reload.textContent = "Reload";
+    reload.style.font = "inherit";
     reload.addEventListener("click", () => {
       reloadAsked = true;
       reload.disabled = true;
