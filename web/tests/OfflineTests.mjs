@@ -155,9 +155,13 @@ export function OfflineTests(pageFolder, renderer) {
           Check((await CacheNames(page)).join() === cachePrefix + firstBuild, "a mixed build leaves the first build's cache");
 
           WriteFiles(site, second);
-          await page.reload();
-          Check(!(await isSecond(page)), "the revisit shows the first build until told");
-          await page.waitForSelector("#NewVersion button");
+          // Revisited, and once more with the second build waiting: each time the first
+          // build, and the offer of the second.
+          for (const visit of ["the revisit", "a reload not asked for by the offer"]) {
+            await page.reload();
+            Check(!(await isSecond(page)), `${visit} shows the first build`);
+            await page.waitForSelector("#NewVersion button");
+          }
           await Promise.all([page.waitForNavigation(), page.click("#NewVersion button")]);
           Check(await isSecond(page), "the second build after its reload");
           await page.evaluate(() => window.OrbiluxPage.ready);
