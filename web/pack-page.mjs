@@ -2,21 +2,22 @@
 // The built page made ready to serve, from the folder the two builds wrote into a folder of
 // its own: the modules (.wasm, then the .js that loads it) named by their content's hash, so
 // that a browser keeps them for good and fetches a new version by its new name; the files
-// that name them rewritten to; and a brotli and a gzip copy beside each file they shrink.
+// that name them rewritten to; the service worker told the build's name and files, so that
+// it keeps them for use offline; and a brotli and a gzip copy beside each file they shrink.
 //   node web/pack-page.mjs BUILT_FOLDER PAGE_FOLDER
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { extname, join } from "node:path";
+import { extname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
-const [built, page] = process.argv.slice(2);
-if (!built || !page) {
-  console.error("usage: node web/pack-page.mjs BUILT_FOLDER PAGE_FOLDER");
-  process.exit(2);
+
+function Hash(bytes) {
+  return createHash("sha256").update(bytes).digest("hex").slice(0, 16);
 }
 
 function Hashed(name, bytes) {
-  const hash = createHash("sha256").update(bytes).digest("hex").slice(0, 16);
+  const hash = Hash(bytes);
   const extension = extname(name);
   return `${name.slice(0, -extension.length)}.${hash}${extension}`;
 }
@@ -36,6 +37,23 @@ function Rename(files, name, renamed, referrers) {
   }
 }
 
+const ServiceWorker = "service-worker.js";
+const BuildLine = /^const Build = .*;$/m;
+
+// The service worker's list of the build's files, each with its content's hash, and the
+// build's name, a hash of them all: a new build is a new service worker. The build's name.
+export function ListBuild(files) {
+  const text = files.get(ServiceWorker)?.toString("utf8") ?? "";
+  if (text.match(new RegExp(BuildLine, "gm"))?.length !== 1) {
+    throw new Error(`${ServiceWorker} lacks its one line "const Build = ...;" for the list of the build's files`);
+  }
+  const listed = [...files.keys()].filter((name) => name !== ServiceWorker).sort();
+  const hashes = listed.map((name) => [name, Hash(files.get(name))]);
+  const build = { name: Hash(JSON.stringify(hashes)), files: hashes };
+  files.set(ServiceWorker, Buffer.from(text.replace(BuildLine, () => `const Build = ${JSON.stringify(build)};`)));
+  return build.name;
+}
+
 // The page packed from `built` into `page`, whose files are written anew, so that no module
 // of an earlier build is left behind.
 function Pack(built, page) {
@@ -47,6 +65,7 @@ function Pack(built, page) {
     Rename(files, `${module}.wasm`, Hashed(`${module}.wasm`, files.get(`${module}.wasm`)), [`${module}.js`]);
     Rename(files, `${module}.js`, Hashed(`${module}.js`, files.get(`${module}.js`)), ["worker.js"]);
   }
+  ListBuild(files);
 
   // Its files only: a folder in it is no page's, and is left, with the rest, untouched.
   mkdirSync(page, { recursive: true });
@@ -79,9 +98,20 @@ function Pack(built, page) {
   console.log(`The page is in ${page}: ${files.size} files, ${plain} bytes, ${packed} compressed.`);
 }
 
-try {
-  Pack(built, page);
-} catch (error) {
-  console.error(`cannot pack the page: ${error.message}`);
-  process.exit(1);
+function Main(args) {
+  const [built, page] = args;
+  if (!built || !page || args.length > 2) {
+    console.error("usage: node web/pack-page.mjs BUILT_FOLDER PAGE_FOLDER");
+    process.exit(2);
+  }
+  try {
+    Pack(built, page);
+  } catch (error) {
+    console.error(`cannot pack the page: ${error.message}`);
+    process.exit(1);
+  }
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  Main(process.argv.slice(2));
 }

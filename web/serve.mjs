@@ -17,6 +17,7 @@ const Types = {
   ".wasm": "application/wasm",
   ".svg": "image/svg+xml",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // The precompressed copies beside a file, in the order they are preferred.

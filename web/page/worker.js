@@ -6,12 +6,9 @@
 
 // The module with WebAssembly's vector instructions where the browser has them, else the one
 // without (or when the page's address asks for it with ?module=scalar): the same bits either way.
-// The probe is the smallest module that uses them (a v128 made and counted).
-const VectorProbe = new Uint8Array([
-  0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11,
-]);
+importScripts("vector-instructions.js");
 const scalarAsked = new URLSearchParams(self.location.search).get("module") === "scalar";
-importScripts(!scalarAsked && WebAssembly.validate(VectorProbe) ? "orbilux-simd.js" : "orbilux.js", "recipe-png.js");
+importScripts(!scalarAsked && RunsVectorInstructions() ? "orbilux-simd.js" : "orbilux.js", "recipe-png.js");
 
 const RefreshMilliseconds = 50;
 const SliceMilliseconds = 4; // the longest a message waits

@@ -10,6 +10,7 @@ import { join } from "node:path";
 import { ReadBmp } from "./Bmp.mjs";
 import { LaunchBrowser } from "./Browser.mjs";
 import { HostilePictures } from "./HostilePictures.mjs";
+import { OfflineTests } from "./OfflineTests.mjs";
 import {
   CanvasPixels,
   ErrorBox,
@@ -131,14 +132,17 @@ const Tests = {
       const served = [];
       const note = (request) => served.push(request.url);
       server.on("request", note);
-      const page = await OpenPage(browser, address, query);
+      // A first visit: no service worker of an earlier one answers for the server.
+      const context = await browser.createBrowserContext();
+      const page = await OpenPage(context, address, query);
       server.off("request", note);
       const loaded = new RegExp(`^/${module}\\.[0-9a-f]+\\.js$`);
       Check(served.some((url) => loaded.test(url)), `the worker loaded ${module} (the page fetched ${served.join(", ")})`);
       await page.click("#ShowValues");
       table.push(`${module}:`);
       await DrawsTheRenderersPictures(page, table);
-      await page.close();
+      Check(!page.problems.length, `the page reported: ${page.problems.join("; ")}`);
+      await context.close();
     }
     console.log(table.map((line) => `#   ${line}`).join("\n"));
   },
@@ -348,7 +352,9 @@ const Tests = {
       await again.evaluate(() => window.OrbiluxPage.ready);
       for (const response of answers) {
         const hashed = /\.[0-9a-f]{16}\.(js|wasm)$/.test(new URL(response.url()).pathname);
-        Check(hashed ? response.fromCache() : response.status() === 304, `the second visit: ${response.url()} ${response.status()}`);
+        // From the service worker's cache once it has one, else from the browser's.
+        const kept = response.fromServiceWorker() || (hashed ? response.fromCache() : response.status() === 304);
+        Check(kept, `the second visit: ${response.url()} ${response.status()}`);
       }
     } finally {
       server.off("connection", connected);
@@ -451,6 +457,8 @@ const Tests = {
       await german.close();
     }
   },
+
+  ...OfflineTests(pageFolder, renderer),
 };
 
 const server = await Serve(pageFolder, 0);
