@@ -201,24 +201,21 @@ TEST(RecipeFile, AsksItsInflaterOnlyForTheRecipesSoundTexts) {
     const std::string comment =
         Chunk("zTXt", "Comment" + std::string(2, '\0') + Compressed(std::string(1 << 20, 'c')));
     const std::string picture = Png(comment + Chunk("zTXt", zTXt) + Image);
+    // The inflater's answer as its two fields: g++ 12 at -O3 takes a TInflatedText's string
+    // inside the table for uninitialised.
     const struct {
         const char* What = "";
         std::string Bytes;
-        TInflatedText Answer;
+        std::string AnswerText;
+        bool AnswerEnded;
         std::size_t Asked;
         std::string Says; // empty: the values are read
     } cases[] = {
-        {"a compressed recipe beside a compressed comment", picture, {Values, true}, 1, ""},
-        {"a bad check sum", Png(badCrc), {Values, true}, 0, "a text chunk fails its check sum"},
-        {"a text past the limit",
-         picture,
-         {std::string(LongestRecipeText + 1, '1'), false},
-         1,
+        {"a compressed recipe beside a compressed comment", picture, Values, true, 1, ""},
+        {"a bad check sum", Png(badCrc), Values, true, 0, "a text chunk fails its check sum"},
+        {"a text past the limit", picture, std::string(LongestRecipeText + 1, '1'), false, 1,
          "its 'Orbilux Values' text is longer than 4096 bytes"},
-        {"a stream without its end",
-         picture,
-         {"250", false},
-         1,
+        {"a stream without its end", picture, "250", false, 1,
          "its 'Orbilux Values' text does not decompress"},
     };
     for (const auto& c : cases) {
@@ -227,7 +224,7 @@ TEST(RecipeFile, AsksItsInflaterOnlyForTheRecipesSoundTexts) {
         const auto inflate = [&](std::string_view compressed, std::size_t limit) {
             EXPECT_EQ(limit, LongestRecipeText);
             asked.emplace_back(compressed);
-            return c.Answer;
+            return TInflatedText{c.AnswerText, c.AnswerEnded};
         };
         TMemorySource source(c.Bytes);
         try {
