@@ -8,6 +8,9 @@
 #include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
 #include "mainform/TPictureActions.h"
+#include "mainform/TPictureMenu.h"
+#include "mainform/TStartValueActions.h"
+#include "mainform/TTraceZoom.h"
 #include "mainform/TValueBoxWriter.h"
 #include "platform/HandlerGuard.h"
 #include "platform/RecipeImage.h"
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -64,6 +68,11 @@ TMainForm::TMainForm(const TPerformanceCounter& counter, TFormatSettings setting
     PictureActions = std::make_unique<TPictureActions>(
         *this, *Image1, *ScrollBox1,
         TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
+    TPictureMenu menu(*this, *Image1, *ScrollBox1);
+    traceZoom_ = std::make_unique<TTraceZoom>(menu, *Image1, *ScrollBox1);
+    startValueActions_ = std::make_unique<TStartValueActions>(
+        menu, FormatSettings, [this](const auto& texts) { SetStartValueTexts(texts); },
+        [] { return QRandomGenerator::system()->generate64(); });
     setAcceptDrops(true);
 }
 
@@ -171,11 +180,13 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::SetStartValues(const TStartValues& values) {
+    SetStartValueTexts(StartValueBoxTexts(values, FormatSettings));
+}
+
+void TMainForm::SetStartValueTexts(const std::array<std::string, StartValueCount>& texts) {
     for (int i = 0; i < StartValueCount; ++i) {
-        const auto value = static_cast<TStartValue>(i);
-        QString text = QString::fromStdString(RoundTripText(values[static_cast<std::size_t>(i)]));
-        text.replace(QLatin1Char('.'), QString::fromStdString(FormatSettings.DecimalSeparator));
-        StartValueBox(value)->setText(text);
+        StartValueBox(static_cast<TStartValue>(i))
+            ->setText(QString::fromStdString(texts[static_cast<std::size_t>(i)]));
     }
 }
 
@@ -211,6 +222,7 @@ void TMainForm::Button1Click() {
                         [this](TStartValue value) { return ReadStartValue(value); })) {
         throw Exception(RunMessage::StartBeyondRange);
     }
+    startValueActions_->RunStarted(TraceRun.Values());
     Button2->setEnabled(true);
     Button1->setEnabled(false);
 }

@@ -3,7 +3,7 @@
 
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
-#include "platform/HandlerGuard.h"
+#include "mainform/TPictureMenu.h"
 #include "platform/PictureFormats.h"
 #include "platform/PictureWriter.h"
 #include "platform/RecipeImage.h"
@@ -43,20 +43,10 @@ TPictureActions::TPictureActions(QWidget& window, TImage& view, QScrollArea& vie
         {"SavePicture", "Save Picture As\u2026", "Ctrl+Shift+S", &TPictureActions::SavePicture},
         {"CopyValues", "Copy Values", "Ctrl+Alt+C", &TPictureActions::CopyValues},
     };
+    TPictureMenu menu(window, view, viewArea);
     for (const TActionRow& row : rows) {
-        auto* action = new QAction(QString::fromUtf8(row.Text), &window);
-        action->setObjectName(QString::fromLatin1(row.Name));
-        action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));
-        action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, this, [this, handler = row.Handler] {
-            Guarded([this, handler] { (this->*handler)(); });
-        });
-        actions_ << action;
-    }
-    window.addActions(actions_); // the shortcuts, wherever the focus is in the window
-    for (QWidget* menuOwner : {static_cast<QWidget*>(&view), static_cast<QWidget*>(&viewArea)}) {
-        menuOwner->addActions(actions_);
-        menuOwner->setContextMenuPolicy(Qt::ActionsContextMenu);
+        actions_ << menu.Add(row.Name, row.Text, {QKeySequence(QString::fromLatin1(row.Shortcut))},
+                             [this, handler = row.Handler] { (this->*handler)(); });
     }
     UpdateEnabled();
 }
