@@ -9,6 +9,7 @@
 #include "core/TraceGeometry.h"
 #include "mainform/TPictureActions.h"
 #include "mainform/TPictureMenu.h"
+#include "mainform/TPictureOptionsAction.h"
 #include "mainform/TStartValueActions.h"
 #include "mainform/TTraceZoom.h"
 #include "mainform/TValueBoxWriter.h"
@@ -69,6 +70,9 @@ TMainForm::TMainForm(const TPerformanceCounter& counter, TFormatSettings setting
         *this, *Image1, *ScrollBox1,
         TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
     TPictureMenu menu(*this, *Image1, *ScrollBox1);
+    pictureOptions_ = std::make_unique<TPictureOptionsAction>(
+        menu, *this,
+        TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
     traceZoom_ = std::make_unique<TTraceZoom>(menu, *Image1, *ScrollBox1);
     startValueActions_ = std::make_unique<TStartValueActions>(
         menu, FormatSettings, [this](const auto& texts) { SetStartValueTexts(texts); },

@@ -24,6 +24,7 @@ class QTimer;
 class TApplicationEvents;
 class TImage;
 class TPictureActions;
+class TPictureOptionsAction;
 class TStartValueActions;
 class TTraceZoom;
 class TValueBoxWriter;
@@ -168,6 +169,7 @@ private:
     std::optional<QMargins> placedForFrame_;
     std::unique_ptr<TValueBoxWriter> ValueBoxes;
     std::unique_ptr<TPictureActions> PictureActions;
+    std::unique_ptr<TPictureOptionsAction> pictureOptions_;
     std::unique_ptr<TTraceZoom> traceZoom_;
     std::unique_ptr<TStartValueActions> startValueActions_;
 };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "mainform/TPictureActions.h"
 
+#include "app/RecipePicture.h"
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
+#include "mainform/RememberedPictureOptions.h"
 #include "mainform/TPictureMenu.h"
 #include "platform/PictureFormats.h"
 #include "platform/PictureWriter.h"
@@ -66,6 +68,10 @@ void TPictureActions::UpdateEnabled() {
 // up to a refresh, and after Stop for good); a deep copy, since the ticks write into the
 // picture's memory past copy-on-write.
 QImage TPictureActions::PictureWithRecipe() const {
+    // Options beyond the window's own picture draw it again by the renderer's code.
+    if (const TPictureOptions options = RememberedPictureOptions(); !options.IsExactPicture()) {
+        return RecipePicture(source_.Recipe(), options);
+    }
     QImage image = source_.Picture()->Image().copy();
     WriteRecipe(image, source_.Recipe());
     return image;
@@ -96,7 +102,7 @@ void TPictureActions::SavePicture() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     }
-    const QSize size = source_.Picture()->Image().size();
+    const QSize size = source_.Picture()->Image().size() * RememberedPictureOptions().Scale;
     const QList<QByteArray> extensions = PictureExtensions(size);
     QStringList patterns;
     for (const QByteArray& extension : extensions) {
