@@ -21,5 +21,11 @@ QImage RecipePicture(const TPictureRecipe& recipe, const TPictureOptions& option
     settings.Ticks = recipe.Ticks;
     const TRunSummary summary = run.Run(settings);
     // The picture owns its pixels, which it keeps when the drawings are gone.
-    return pictures.Picture({recipe.Values, summary.Ticks, PictureOptionsText(render)});
+    QImage picture = pictures.Picture({recipe.Values, summary.Ticks, PictureOptionsText(render)});
+    // Qt's resolution of a picture made without a screen, as orbilux-render's are, rather
+    // than the window's screen's, so that the files are the same.
+    constexpr int DotsPerMetre = 3937; // 100 dots an inch
+    picture.setDotsPerMeterX(DotsPerMetre);
+    picture.setDotsPerMeterY(DotsPerMetre);
+    return picture;
 }

@@ -57,8 +57,15 @@ TPictureOptionsDialog::TPictureOptionsDialog(
         row->addWidget(button);
         return row;
     };
-    form->addRow(QStringLiteral("&Colour:"), colourRow(color_, "ChooseColor"));
-    form->addRow(QStringLiteral("&Background:"), colourRow(background_, "ChooseBackground"));
+    // A row of a box and its button has no buddy of its own: the label is given the box.
+    const auto colourLabel = [](const char* text, QLineEdit* box) {
+        auto* label = new QLabel(QString::fromLatin1(text));
+        label->setBuddy(box);
+        return label;
+    };
+    form->addRow(colourLabel("&Colour:", color_), colourRow(color_, "ChooseColor"));
+    form->addRow(colourLabel("&Background:", background_),
+                 colourRow(background_, "ChooseBackground"));
     form->addRow(QString(), smooth_);
     form->addRow(QStringLiteral("Line &width:"), lineWidth_);
     form->addRow(QStringLiteral("S&cale:"), scale_);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/RenderCommand.h"
 #include "core/RecipeFile.h"
 #include "mainform/RememberedPictureOptions.h"
 #include "mainform/TPictureOptionsDialog.h"
 #include "platform/RecipeImage.h"
+#include "tests/app/RenderProcess.h"
 #include "tests/mainform/MainFormOutward.h"
 
 #include <QCheckBox>
@@ -17,7 +17,6 @@
 #include <QSpinBox>
 
 #include <functional>
-#include <sstream>
 #include <vector>
 
 // The options of copied and saved pictures: their dialog, its memory, and pictures equal
@@ -80,16 +79,17 @@ protected:
         EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Boxes().front().Text.toStdString();
         return path;
     }
-    // The renderer's picture of the same run: the saved picture's ticks and values, and
-    // `options`.
+    // The renderer's picture of the same run, by the program itself (whose pictures carry
+    // no screen's resolution): the saved picture's ticks and values, and `options`.
     static QString Rendered(const QString& saved, const QString& out,
                             const std::vector<std::string>& options) {
-        std::vector<std::string> arguments = {"--values-from", saved.toStdString(), "--png",
-                                              out.toStdString()};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        std::ostringstream output;
-        std::ostringstream errors;
-        EXPECT_EQ(RenderMain(arguments, output, errors), 0) << errors.str();
+        QStringList arguments = {QStringLiteral("--values-from"), saved, QStringLiteral("--png"),
+                                 out};
+        for (const std::string& option : options) {
+            arguments << QString::fromStdString(option);
+        }
+        const TRenderProcessResult run = RunRender(arguments);
+        EXPECT_EQ(run.Status, 0) << run.Err;
         return out;
     }
     QTemporaryDir folder_;
