@@ -7,6 +7,7 @@
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
+#include "mainform/TFilmAction.h"
 #include "mainform/TPictureActions.h"
 #include "mainform/TPictureMenu.h"
 #include "mainform/TPictureOptionsAction.h"
@@ -71,6 +72,9 @@ TMainForm::TMainForm(const TPerformanceCounter& counter, TFormatSettings setting
         TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
     TPictureMenu menu(*this, *Image1, *ScrollBox1);
     pictureOptions_ = std::make_unique<TPictureOptionsAction>(
+        menu, *this,
+        TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
+    film_ = std::make_unique<TFilmAction>(
         menu, *this,
         TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
     traceZoom_ = std::make_unique<TTraceZoom>(menu, *Image1, *ScrollBox1);

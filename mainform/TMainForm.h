@@ -23,6 +23,7 @@ class QScrollArea;
 class QTimer;
 class TApplicationEvents;
 class TImage;
+class TFilmAction;
 class TPictureActions;
 class TPictureOptionsAction;
 class TStartValueActions;
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<TValueBoxWriter> ValueBoxes;
     std::unique_ptr<TPictureActions> PictureActions;
     std::unique_ptr<TPictureOptionsAction> pictureOptions_;
+    std::unique_ptr<TFilmAction> film_;
     std::unique_ptr<TTraceZoom> traceZoom_;
     std::unique_ptr<TStartValueActions> startValueActions_;
 };

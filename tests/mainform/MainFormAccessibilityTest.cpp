@@ -103,7 +103,8 @@ TEST_F(MainFormOutward, TheViewsMenuNamesEachItemWithItsShortcut) {
     });
     EXPECT_EQ(heard.join('|').toStdString(),
               "Copy Picture Ctrl+Shift+C|Save Picture As\u2026 Ctrl+Shift+S|Copy Values Ctrl+Alt+C|"
-              "Picture Options\u2026 Ctrl+Alt+P|Fit Picture Ctrl+9|Actual Size Ctrl+0|Zoom In "
+              "Picture Options\u2026 Ctrl+Alt+P|Save Film\u2026 Ctrl+Alt+F|Fit Picture "
+              "Ctrl+9|Actual Size Ctrl+0|Zoom In "
               "Ctrl++|Zoom Out Ctrl+-|"
               "Randomise Ctrl+Alt+R|Presets |Back Alt+Left|Forward Alt+Right");
 }
