@@ -54,6 +54,11 @@ struct TRenderOptions {
 // read (whose message names the value).
 TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments);
 
+// The film's options (--film, --fps, --seconds, --lossless) together with the others; throws
+// TUsageError for what cannot be carried out. ParseRenderArguments checks them, and so does
+// whatever makes a film from options of its own.
+void CheckFilmOptions(const TRenderOptions& options);
+
 // The options that shape the picture, as they would be given on the command line
 // ("--scale 4 --smooth --color #ff8000"); empty for the window's picture. A picture's recipe
 // carries them.

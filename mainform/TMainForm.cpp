@@ -7,7 +7,12 @@
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
+#include "mainform/TFilmAction.h"
 #include "mainform/TPictureActions.h"
+#include "mainform/TPictureMenu.h"
+#include "mainform/TPictureOptionsAction.h"
+#include "mainform/TStartValueActions.h"
+#include "mainform/TTraceZoom.h"
 #include "mainform/TValueBoxWriter.h"
 #include "platform/HandlerGuard.h"
 #include "platform/RecipeImage.h"
@@ -24,6 +29,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -65,6 +71,17 @@ TMainForm::TMainForm(const TPerformanceCounter& counter, TFormatSettings setting
     PictureActions = std::make_unique<TPictureActions>(
         *this, *Image1, *ScrollBox1,
         TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
+    TPictureMenu menu(*this, *Image1, *ScrollBox1);
+    pictureOptions_ = std::make_unique<TPictureOptionsAction>(
+        menu, *this,
+        TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
+    film_ = std::make_unique<TFilmAction>(
+        menu, *this,
+        TPictureSource{[this] { return TracePicture(); }, [this] { return PictureRecipe(); }});
+    traceZoom_ = std::make_unique<TTraceZoom>(menu, *Image1, *ScrollBox1);
+    startValueActions_ = std::make_unique<TStartValueActions>(
+        menu, FormatSettings, [this](const auto& texts) { SetStartValueTexts(texts); },
+        [] { return QRandomGenerator::system()->generate64(); });
     setAcceptDrops(true);
 }
 
@@ -184,11 +201,13 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::SetStartValues(const TStartValues& values) {
+    SetStartValueTexts(StartValueBoxTexts(values, FormatSettings));
+}
+
+void TMainForm::SetStartValueTexts(const std::array<std::string, StartValueCount>& texts) {
     for (int i = 0; i < StartValueCount; ++i) {
-        const auto value = static_cast<TStartValue>(i);
-        QString text = QString::fromStdString(RoundTripText(values[static_cast<std::size_t>(i)]));
-        text.replace(QLatin1Char('.'), QString::fromStdString(FormatSettings.DecimalSeparator));
-        StartValueBox(value)->setText(text);
+        StartValueBox(static_cast<TStartValue>(i))
+            ->setText(QString::fromStdString(texts[static_cast<std::size_t>(i)]));
     }
 }
 
@@ -224,6 +243,7 @@ void TMainForm::Button1Click() {
                         [this](TStartValue value) { return ReadStartValue(value); })) {
         throw Exception(RunMessage::StartBeyondRange);
     }
+    startValueActions_->RunStarted(TraceRun.Values());
     Button2->setEnabled(true);
     Button1->setEnabled(false);
 }

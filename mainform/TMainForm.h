@@ -23,7 +23,11 @@ class QScrollArea;
 class QTimer;
 class TApplicationEvents;
 class TImage;
+class TFilmAction;
 class TPictureActions;
+class TPictureOptionsAction;
+class TStartValueActions;
+class TTraceZoom;
 class TValueBoxWriter;
 
 // Where a window whose frame is `frame` is first shown: centred on the screen's available
@@ -101,6 +105,8 @@ public:
     // Puts the twelve values into the start-value boxes as the shortest texts that Run
     // reads back to the same doubles, in the user's decimal separator.
     void SetStartValues(const TStartValues& values);
+    // Puts the texts into the start-value boxes, A1 .. CV2.
+    void SetStartValueTexts(const std::array<std::string, StartValueCount>& texts);
 
     // The run's state; the trace picture is gone once the window has closed.
     const TSimulation& Simulation() const { return TraceRun.Simulation(); }
@@ -165,4 +171,8 @@ private:
     std::optional<QMargins> placedForFrame_;
     std::unique_ptr<TValueBoxWriter> ValueBoxes;
     std::unique_ptr<TPictureActions> PictureActions;
+    std::unique_ptr<TPictureOptionsAction> pictureOptions_;
+    std::unique_ptr<TFilmAction> film_;
+    std::unique_ptr<TTraceZoom> traceZoom_;
+    std::unique_ptr<TStartValueActions> startValueActions_;
 };

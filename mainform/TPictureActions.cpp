@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "mainform/TPictureActions.h"
 
+#include "app/RecipePicture.h"
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
-#include "platform/HandlerGuard.h"
+#include "mainform/RememberedPictureOptions.h"
+#include "mainform/TPictureMenu.h"
 #include "platform/PictureFormats.h"
 #include "platform/PictureWriter.h"
 #include "platform/RecipeImage.h"
@@ -43,20 +45,10 @@ TPictureActions::TPictureActions(QWidget& window, TImage& view, QScrollArea& vie
         {"SavePicture", "Save Picture As\u2026", "Ctrl+Shift+S", &TPictureActions::SavePicture},
         {"CopyValues", "Copy Values", "Ctrl+Alt+C", &TPictureActions::CopyValues},
     };
+    TPictureMenu menu(window, view, viewArea);
     for (const TActionRow& row : rows) {
-        auto* action = new QAction(QString::fromUtf8(row.Text), &window);
-        action->setObjectName(QString::fromLatin1(row.Name));
-        action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));
-        action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, this, [this, handler = row.Handler] {
-            Guarded([this, handler] { (this->*handler)(); });
-        });
-        actions_ << action;
-    }
-    window.addActions(actions_); // the shortcuts, wherever the focus is in the window
-    for (QWidget* menuOwner : {static_cast<QWidget*>(&view), static_cast<QWidget*>(&viewArea)}) {
-        menuOwner->addActions(actions_);
-        menuOwner->setContextMenuPolicy(Qt::ActionsContextMenu);
+        actions_ << menu.Add(row.Name, row.Text, {QKeySequence(QString::fromLatin1(row.Shortcut))},
+                             [this, handler = row.Handler] { (this->*handler)(); });
     }
     UpdateEnabled();
 }
@@ -76,6 +68,10 @@ void TPictureActions::UpdateEnabled() {
 // up to a refresh, and after Stop for good); a deep copy, since the ticks write into the
 // picture's memory past copy-on-write.
 QImage TPictureActions::PictureWithRecipe() const {
+    // Options beyond the window's own picture draw it again by the renderer's code.
+    if (const TPictureOptions options = RememberedPictureOptions(); !options.IsExactPicture()) {
+        return RecipePicture(source_.Recipe(), options);
+    }
     QImage image = source_.Picture()->Image().copy();
     WriteRecipe(image, source_.Recipe());
     return image;
@@ -106,7 +102,7 @@ void TPictureActions::SavePicture() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     }
-    const QSize size = source_.Picture()->Image().size();
+    const QSize size = source_.Picture()->Image().size() * RememberedPictureOptions().Scale;
     const QList<QByteArray> extensions = PictureExtensions(size);
     QStringList patterns;
     for (const QByteArray& extension : extensions) {

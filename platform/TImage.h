@@ -11,7 +11,8 @@ class TPicture;
 //
 // Each content pixel is shown as a whole number of device pixels, the largest the device
 // pixel ratio allows and at least one, so that lines stay even at any scale factor: at a
-// ratio of 1.5 one device pixel, at 2 or 2.5 a block of two by two.
+// ratio of 1.5 one device pixel, at 2 or 2.5 a block of two by two. A zoom shows it at a
+// whole multiple of that size, still crisp, or below it, smoothly scaled.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -29,6 +30,12 @@ public:
     // control of no size gets no content.
     void Draw(int x, int y, const TPicture& picture);
 
+    // How many times its actual size above the content is shown: a whole number from 1 up
+    // (a fraction above 1 is taken down to one), or a fraction below 1, at which the
+    // content is scaled smoothly. Draw keeps it.
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
+
     // Null before the first Draw.
     const QImage& Content() const { return content_; }
 
@@ -44,4 +51,5 @@ private:
 
     QSize contentSize_;
     QImage content_;
+    double zoom_ = 1;
 };

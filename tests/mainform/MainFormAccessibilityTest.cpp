@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QSet>
 
@@ -85,6 +86,27 @@ TEST_F(MainFormOutward, AssistiveToolsAreToldWhatEachPartIs) {
             QAccessibleActionInterface::showMenuAction()))
             << "the context menu is reachable without a mouse";
     }
+}
+
+// The trace view's menu tells assistive tools each item's name and its shortcut.
+TEST_F(MainFormOutward, TheViewsMenuNamesEachItemWithItsShortcut) {
+    QStringList heard;
+    WithContextMenu(Form().Image1, [&](QMenu& menu) {
+        QAccessibleInterface* accessible = Accessible(&menu);
+        EXPECT_EQ(accessible->role(), QAccessible::PopupMenu);
+        for (int i = 0; i < accessible->childCount(); ++i) {
+            QAccessibleInterface* item = accessible->child(i);
+            if (item->role() != QAccessible::Separator) {
+                heard << item->text(QAccessible::Name) + " " + item->text(QAccessible::Accelerator);
+            }
+        }
+    });
+    EXPECT_EQ(heard.join('|').toStdString(),
+              "Copy Picture Ctrl+Shift+C|Save Picture As\u2026 Ctrl+Shift+S|Copy Values Ctrl+Alt+C|"
+              "Picture Options\u2026 Ctrl+Alt+P|Save Film\u2026 Ctrl+Alt+F|Fit Picture "
+              "Ctrl+9|Actual Size Ctrl+0|Zoom In "
+              "Ctrl++|Zoom Out Ctrl+-|"
+              "Randomise Ctrl+Alt+R|Presets |Back Alt+Left|Forward Alt+Right");
 }
 
 // Each label and box says what it is and its unit, as its tooltip and as the description a

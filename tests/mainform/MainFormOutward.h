@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,7 +63,9 @@ protected:
     void TearDown() override { form_.reset(); }
 
     TMainForm& Form() { return *form_; }
-    QAction* Action(const char* name) { return actions_.value(name); }
+    QAction* Action(const char* name) {
+        return form_->findChild<QAction*>(QString::fromLatin1(name));
+    }
     void RunTicks(int count) {
         if (Form().Button1->isEnabled()) {
             QTest::mouseClick(Form().Button1, Qt::LeftButton);
@@ -76,20 +79,14 @@ protected:
     static QImage ClipboardImage() { return QGuiApplication::clipboard()->image(); }
     QImage TracePicture() { return Rgb(Form().TracePicture()->Image()); }
 
-    // Asks `widget` for its context menu as a right click does, and returns what the menu
-    // held: the actions' texts and shortcuts joined by "|", a disabled one after a "-".
-    std::string OpenContextMenu(QWidget* widget) {
-        std::string shown;
+    // Asks `widget` for its context menu as a right click does, hands the menu to `look`
+    // while it is open, and closes it.
+    static void WithContextMenu(QWidget* widget, const std::function<void(QMenu&)>& look) {
         QTimer closer; // fires inside the menu's own event loop
         closer.setSingleShot(true);
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                QStringList items;
-                for (const QAction* action : menu->actions()) {
-                    items << (action->isEnabled() ? "" : "-") + action->text() + " " +
-                                 action->shortcut().toString();
-                }
-                shown = items.join('|').toStdString();
+                look(*menu);
                 menu->close();
             }
         });
@@ -97,6 +94,20 @@ protected:
         const QPoint at(20, 20);
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
         QApplication::sendEvent(widget, &click);
+    }
+
+    // What the context menu of `widget` holds: the actions' texts and shortcuts joined by
+    // "|", a disabled one after a "-".
+    static std::string OpenContextMenu(QWidget* widget) {
+        std::string shown;
+        WithContextMenu(widget, [&](QMenu& menu) {
+            QStringList items;
+            for (const QAction* action : menu.actions()) {
+                items << (action->isEnabled() ? "" : "-") + action->text() + " " +
+                             action->shortcut().toString();
+            }
+            shown = items.join('|').toStdString();
+        });
         return shown;
     }
 

@@ -180,4 +180,53 @@ TEST(TImage, TakesTheSizeThatShowsItsContentInWholeDevicePixels) {
     EXPECT_EQ(image.Content().size(), QSize(800, 600));
 }
 
+// Zoomed in, each content pixel is a square of a whole multiple of the device pixels it
+// takes at actual size, of exactly its colour; a fraction above 1 is taken down to a whole
+// zoom. Zoomed out, the content is averaged down, so that a checkerboard turns grey.
+TEST(TImage, ZoomsInCrispByWholeStepsAndOutSmoothly) {
+    struct TCase {
+        qreal Ratio;
+        double Zoom;
+        int Across; // device pixels per content pixel
+    };
+    for (const TCase& zoom : std::initializer_list<TCase>{
+             {1, 2, 2}, {1, 3.7, 3}, {1.5, 3, 3}, {2, 2, 4}, {2.5, 2, 4}}) {
+        SCOPED_TRACE(testing::Message() << zoom.Ratio << " at " << zoom.Zoom);
+        TImage image;
+        image.SetContentSize({64, 48});
+        image.SetZoom(zoom.Zoom);
+        EXPECT_EQ(image.size(),
+                  QSize(64, 48) * zoom.Across / TImage::DevicePixelsPerPixel(zoom.Ratio))
+            << "at the ratio of 1 offscreen";
+        TPicture picture(64, 48);
+        PaintCheckerboard(picture);
+        picture.SetPixel(63, 47, 0xFF0000);
+        image.Draw(0, 0, picture);
+        QImage shown(static_cast<int>(64 * zoom.Across * zoom.Ratio),
+                     static_cast<int>(48 * zoom.Across * zoom.Ratio), QImage::Format_RGB32);
+        shown.setDevicePixelRatio(zoom.Ratio);
+        image.render(&shown);
+        for (int x = 0; x < 64 * zoom.Across; ++x) {
+            for (int y = 0; y < 48 * zoom.Across; ++y) {
+                ASSERT_EQ(QColor(shown.pixel(x, y)),
+                          QColor(picture.Image().pixel(x / zoom.Across, y / zoom.Across)))
+                    << "device pixel " << x << ", " << y;
+            }
+        }
+    }
+
+    TImage image;
+    image.SetContentSize({64, 48});
+    image.SetZoom(0.5);
+    EXPECT_EQ(image.size(), QSize(32, 24));
+    TPicture picture(64, 48);
+    PaintCheckerboard(picture);
+    image.Draw(0, 0, picture);
+    QImage shown(32, 24, QImage::Format_RGB32);
+    image.render(&shown);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB888),
+              picture.Image().scaled(32, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    EXPECT_NEAR(qGray(shown.pixel(10, 10)), 128, 1) << "the checkerboard averaged";
+}
+
 } // namespace
