@@ -3,6 +3,7 @@
 
 #include "app/RenderErrors.h"
 #include "platform/PictureFormats.h"
+#include "platform/PictureWriter.h"
 #include "platform/TFileWriter.h"
 
 #include <QBuffer>
@@ -110,24 +111,23 @@ void TOutputFile::Fail(const std::string& reason) const {
                        (writeError != 0 ? std::generic_category().message(writeError) : reason));
 }
 
-void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format) {
-    QImageWriter writer;
-    writer.setFormat(format);
-    // Some writers go back in the file; those on a device that cannot be written out of
-    // order get the picture encoded in memory first.
+void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format,
+                  TThreadPool& pool) {
+    // Some of Qt's writers go back in the file; on a device that cannot be written out of
+    // order they get the picture encoded in memory first. The PNG is written in order.
     QBuffer encoded;
-    if (file.Device().isSequential()) {
+    QIODevice* device = &file.Device();
+    if (format != "png" && device->isSequential()) {
         encoded.open(QIODevice::WriteOnly);
-        writer.setDevice(&encoded);
-    } else {
-        writer.setDevice(&file.Device());
+        device = &encoded;
     }
-    if (!writer.write(image)) {
+    const QString failure = WriteImage(*device, image, format, pool);
+    if (!failure.isEmpty()) {
         if (file.WriteFailed()) {
             file.Fail({});
         }
         throw TOutputError("cannot encode the picture for '" + file.Path() +
-                           "': " + writer.errorString().toStdString());
+                           "': " + failure.toStdString());
     }
     if (encoded.isOpen()) {
         file.Write(encoded.data());

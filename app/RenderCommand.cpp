@@ -5,6 +5,7 @@
 #include "app/OutputFile.h"
 #include "app/ProgressLine.h"
 #include "app/ProgressPacer.h"
+#include "app/RenderBatch.h"
 #include "app/RenderErrors.h"
 #include "app/RenderOptions.h"
 #include "app/RenderRun.h"
@@ -16,6 +17,7 @@
 #include "core/PictureRecipe.h"
 #include "core/RunMessages.h"
 #include "core/StreamFailure.h"
+#include "core/TThreadPool.h"
 #include "core/Version.h"
 
 #include <memory>
@@ -47,52 +49,16 @@ std::string FileName(const std::string& path) {
 // The run with everything the options ask for. Returns the exit status.
 int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal,
            bool outIsTerminal) {
-    TRenderRun run(options.StartValues);
-    TTracePictures pictures(options, run);
-    const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
-    const std::unique_ptr<TOutputFile> svg = OpenIfGiven(options.SvgFile);
-    std::optional<TFrameFolder> frames;
-    if (!options.FramesFolder.empty()) {
-        frames.emplace(options.FramesFolder);
-    }
-    if (svg) {
-        pictures.StartSvg(*svg);
-    }
-
-    TPictureRecipe recipe{options.StartValues, 0, PictureOptionsText(options)};
     const TSystemCounter clock;
     // Not beside trace lines on the same terminal, which it would run into.
     const bool showProgress = errIsTerminal && !options.Quiet && !(options.Trace && outIsTerminal);
     TProgressLine progress(err, showProgress, options.Ticks, clock);
+    TThreadPool pool(options.Threads);
     std::optional<TProgressPacer> pacer; // stopped before the line, whatever ends the job
     if (showProgress) {
         pacer.emplace(progress);
     }
-    TRunSettings settings;
-    settings.Ticks = options.Ticks;
-    settings.WatchPicture = options.Json;
-    settings.TraceOut = options.Trace ? &out : nullptr;
-    settings.Progress = &progress;
-    if (frames) {
-        settings.FrameEvery = options.FrameEvery;
-        settings.Frame = [&](std::uint64_t ticks) {
-            recipe.Ticks = ticks;
-            frames->Write(pictures.Picture(recipe));
-        };
-    }
-    const TRunSummary summary = run.Run(settings);
-    progress.Update(summary.Ticks);
-
-    recipe.Ticks = summary.Ticks;
-    if (png) {
-        progress.Stage("drawing and writing " + FileName(options.PngFile));
-        WritePicture(*png, pictures.Picture(recipe),
-                     PictureFormatFor(options.PngFile, options.PictureSize()));
-    }
-    if (svg) {
-        progress.Stage("writing " + FileName(options.SvgFile));
-        pictures.EndSvg(RecipeDescription(recipe));
-    }
+    const TRunSummary summary = RenderPictures(options, pool, progress, out);
     pacer.reset();
     progress.Finish();
     // A picture on standard output leaves the summary to standard error.
@@ -112,6 +78,50 @@ int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, 
 
 } // namespace
 
+TRunSummary RenderPictures(const TRenderOptions& options, TThreadPool& pool,
+                           TProgressLine& progress, std::ostream& out) {
+    TRenderRun run(options.StartValues);
+    TTracePictures pictures(options, run);
+    const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
+    const std::unique_ptr<TOutputFile> svg = OpenIfGiven(options.SvgFile);
+    std::optional<TFrameFolder> frames;
+    if (!options.FramesFolder.empty()) {
+        frames.emplace(options.FramesFolder, pool);
+    }
+    if (svg) {
+        pictures.StartSvg(*svg);
+    }
+
+    TPictureRecipe recipe{options.StartValues, 0, PictureOptionsText(options)};
+    TRunSettings settings;
+    settings.Ticks = options.Ticks;
+    settings.WatchPicture = options.Json;
+    settings.TraceOut = options.Trace ? &out : nullptr;
+    settings.Progress = &progress;
+    if (frames) {
+        settings.FrameEvery = options.FrameEvery;
+        settings.Frame = [&](std::uint64_t ticks) {
+            recipe.Ticks = ticks;
+            const QImage& picture = pictures.Picture(recipe);
+            frames->Write(picture, pictures.Version());
+        };
+    }
+    const TRunSummary summary = run.Run(settings);
+    progress.Update(summary.Ticks);
+
+    recipe.Ticks = summary.Ticks;
+    if (png) {
+        progress.Stage("drawing and writing " + FileName(options.PngFile));
+        WritePicture(*png, pictures.Picture(recipe),
+                     PictureFormatFor(options.PngFile, options.PictureSize()), pool);
+    }
+    if (svg) {
+        progress.Stage("writing " + FileName(options.SvgFile));
+        pictures.EndSvg(RecipeDescription(recipe));
+    }
+    return summary;
+}
+
 int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                bool errIsTerminal, bool outIsTerminal) {
     try {
@@ -124,6 +134,9 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
             }
             CheckStandardOutput(out);
             return 0;
+        }
+        if (!options.BatchFile.empty()) {
+            return RenderBatch(options, out, err, errIsTerminal);
         }
         return Render(options, out, err, errIsTerminal, outIsTerminal);
     } catch (const TUsageError& error) {

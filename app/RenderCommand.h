@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/RenderRun.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+class TProgressLine;
+class TThreadPool;
+struct TRenderOptions;
 
 // orbilux-render: the trace of twelve start values, computed by the very tick the window
 // runs, written as pictures and a summary without any window.
@@ -15,3 +21,10 @@
 // lines go there.
 int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                bool errIsTerminal = false, bool outIsTerminal = false);
+
+// One run of `options` with the pictures and files they ask for, encoded on `pool`'s threads,
+// `progress` told of its ticks and stages and the trace lines written to `out`. Throws
+// Exception for start values that make no run and TOutputError, or std::bad_alloc, for
+// what fails after.
+TRunSummary RenderPictures(const TRenderOptions& options, TThreadPool& pool,
+                           TProgressLine& progress, std::ostream& out);

@@ -3,6 +3,7 @@
 
 #include "app/FrameFolder.h"
 #include "app/OutputFile.h"
+#include "app/RenderBatch.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/PictureRecipe.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr std::int32_t LargestScale = 16;
 constexpr double LargestLineWidth = 256;
+constexpr std::uint64_t MostThreads = 1024;
 
 std::uint64_t WholeNumber(std::string_view option, std::string_view text, std::uint64_t least) {
     std::uint64_t number = 0;
@@ -73,7 +75,7 @@ struct TOption {
     void (*Apply)(TRenderOptions& options, std::string_view name, std::string_view value);
 };
 
-constexpr std::array<TOption, 18> Options = {{
+constexpr std::array<TOption, 20> Options = {{
     {"--help", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"-h", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"--version", false, [](TRenderOptions& o, auto, auto) { o.Version = true; }},
@@ -117,6 +119,17 @@ constexpr std::array<TOption, 18> Options = {{
      [](TRenderOptions& o, auto name, auto value) { o.Background = Colour(name, value); }},
     {"--values-from", true,
      [](TRenderOptions& o, auto name, auto value) { o.ValuesFrom = FileName(name, value); }},
+    {"--batch", true,
+     [](TRenderOptions& o, auto name, auto value) { o.BatchFile = FileName(name, value); }},
+    {"--threads", true,
+     [](TRenderOptions& o, auto name, auto value) {
+         const std::uint64_t threads = WholeNumber(name, value, 1);
+         if (threads > MostThreads) {
+             throw TUsageError("--threads takes a whole number from 1 to 1024, not " +
+                               ShortQuoted(value));
+         }
+         o.Threads = static_cast<unsigned>(threads);
+     }},
     {"--trace", false, [](TRenderOptions& o, auto, auto) { o.Trace = true; }},
     {"--json", false, [](TRenderOptions& o, auto, auto) { o.Json = true; }},
     {"--quiet", false, [](TRenderOptions& o, auto, auto) { o.Quiet = true; }},
@@ -262,6 +275,10 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     CheckTogether(options, everyGiven, lineWidthGiven);
     if (!options.PngFile.empty()) {
         PictureFormatFor(options.PngFile, options.PictureSize());
+    }
+    if (!options.BatchFile.empty()) {
+        CheckBatchOptions(options, !values.empty());
+        return options;
     }
     if (options.ValuesFrom.empty()) {
         options.StartValues = ConvertStartValues(values);

@@ -25,6 +25,8 @@ struct TRenderOptions {
     QColor Color = Qt::white;           // of the trace
     QColor Background = Qt::black;
     std::string ValuesFrom; // the picture whose recipe gave the start values
+    std::string BatchFile;  // lines of start values, one picture each; "-": standard input
+    unsigned Threads = 0;   // 0: one per processor
     bool Trace = false;
     bool Json = false;
     bool Quiet = false;

@@ -10,8 +10,11 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TOutputFile;
 
@@ -27,6 +30,10 @@ public:
     // pictures are given as they are, not copied.
     const QImage& Picture(const TPictureRecipe& recipe);
 
+    // Changes whenever Picture gives a picture whose pixels may differ from the one it gave
+    // before, so that a frame of the same version reuses the encoding of the frame before.
+    std::uint64_t Version() const { return version_; }
+
     // Writes the SVG into `file` as the run goes on. Throws TOutputError.
     void StartSvg(TOutputFile& file);
     // Ends the SVG with `description`. Throws TOutputError.
@@ -41,4 +48,7 @@ private:
     std::unique_ptr<TSmoothPicture> smoothPicture_;
     std::unique_ptr<TSvgTrace> svg_;
     QImage exact_; // the window's picture as it was last asked for, with its recipe
+    std::optional<std::uint64_t> exactWhite_; // its white pixels, when the run counts them
+    std::vector<uchar> scaledBefore_;         // the finer grid's pixels a frame last took
+    std::uint64_t version_ = 0;
 };

@@ -3,8 +3,10 @@
 
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
+#include "core/TThreadPool.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFormats.h"
+#include "platform/PictureWriter.h"
 #include "platform/RecipeImage.h"
 #include "platform/TFileWriter.h"
 #include "platform/TImage.h"
@@ -16,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
@@ -138,9 +139,10 @@ void TPictureActions::SavePicture() {
     const QImage image = PictureWithRecipe();
     try {
         TFileWriter file(path.toStdString());
-        QImageWriter writer(&file, format);
-        if (!writer.write(image) && file.WriteError() == 0) {
-            fail(writer.errorString().toStdString());
+        TThreadPool pool;
+        const QString failure = WriteImage(file, image, format, pool);
+        if (!failure.isEmpty() && file.WriteError() == 0) {
+            fail(failure.toStdString());
         }
         file.Commit();
     } catch (const std::system_error& error) {
