@@ -227,19 +227,27 @@ std::vector<std::uint8_t> BandRows(const QImage& image, const TLayout& layout, i
     const std::size_t rowBytes = layout.RowBytes(width);
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(y1 - y0) * (rowBytes + 1), 0);
     if (layout.FromIndexed) {
-        const QImage::Format format = image.format() == QImage::Format_Indexed8
-                                          ? QImage::Format_Indexed8
-                                          : QImage::Format_Mono;
-        const QImage band = Band(image, y0, y1, format);
-        for (int y = 0; y < band.height(); ++y) {
-            std::uint8_t* out = rows.data() + static_cast<std::size_t>(y) * (rowBytes + 1) + 1;
-            const std::uint8_t* in = band.constScanLine(y);
-            if (format == QImage::Format_Mono) {
-                std::memcpy(out, in, rowBytes);
-            } else {
+        // The image's own rows, but MonoLSB's, whose bits go the other way.
+        const bool indexed8 = image.format() == QImage::Format_Indexed8;
+        const QImage mono = image.format() == QImage::Format_MonoLSB
+                                ? Band(image, y0, y1, QImage::Format_Mono)
+                                : QImage();
+        // The bits past the last pixel of a row are the image's leftovers: cleared, so that
+        // the same pixels make the same bytes.
+        const int tail = width % 8;
+        const auto lastByteMask =
+            static_cast<std::uint8_t>(tail == 0 ? 0xFFU : 0xFFU << (8 - tail));
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* out = rows.data() + static_cast<std::size_t>(y - y0) * (rowBytes + 1) + 1;
+            const std::uint8_t* in =
+                mono.isNull() ? image.constScanLine(y) : mono.constScanLine(y - y0);
+            if (indexed8) {
                 for (int x = 0; x < width; ++x) {
                     PutIndex(out, x, layout.BitDepth, in[x]);
                 }
+            } else {
+                std::memcpy(out, in, rowBytes);
+                out[rowBytes - 1] &= lastByteMask;
             }
         }
         return rows;

@@ -265,8 +265,9 @@ TEST(ProgressLineOnATerminal, QuietOrTraceLinesOnTheTerminalOrNoTerminalShowNoLi
     EXPECT_EQ(traced.Status, 0);
     EXPECT_THAT(traced.Terminal, HasSubstr("\r\nticks: 50000\r\n"));
     EXPECT_THAT(traced.Terminal, Not(HasSubstr("orbilux-render"))) << "among the trace lines";
-    const TRenderProcessResult piped =
-        RunRender(TracedRun({}), {.StandardOutputFile = "/dev/null", .WorkingFolder = {}});
+    const TRenderProcessResult piped = RunRender(
+        TracedRun({}),
+        {.StandardOutputFile = "/dev/null", .WorkingFolder = {}, .StandardInputFile = {}});
     EXPECT_EQ(piped.Status, 0);
     EXPECT_THAT(piped.Err, IsEmpty());
 }

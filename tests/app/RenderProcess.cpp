@@ -15,6 +15,9 @@ TRenderProcessResult RunRender(const QStringList& arguments,
     if (!settings.StandardOutputFile.isEmpty()) {
         process.setStandardOutputFile(settings.StandardOutputFile);
     }
+    if (!settings.StandardInputFile.isEmpty()) {
+        process.setStandardInputFile(settings.StandardInputFile);
+    }
     if (!settings.WorkingFolder.isEmpty()) {
         process.setWorkingDirectory(settings.WorkingFolder);
     }

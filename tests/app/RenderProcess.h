@@ -20,6 +20,7 @@ struct TRenderProcessResult {
 struct TRenderProcessSettings {
     QString StandardOutputFile; // empty: captured into Out
     QString WorkingFolder;      // empty: the test's own
+    QString StandardInputFile;  // empty: none
 };
 
 TRenderProcessResult RunRender(const QStringList& arguments,
