@@ -109,7 +109,11 @@ private:
 void Films(TBench& bench) {
     std::printf("\nFilms: --frames --every %llu --ticks %s (10000 frames)\n",
                 static_cast<unsigned long long>(FrameEvery), FilmTicks);
-    X const auto film = [&bench](const char* name, const std::vector<std::string>& values) {
+    std::printf("(Qt's: the frames as written before, each encoded whole by Qt's writer; every "
+                "%llu-th of them, the time counted %llu times)\n",
+                static_cast<unsigned long long>(Sample), static_cast<unsigned long long>(Sample));
+    std::printf("%-44s %10s %10s %10s\n", "values", "still s", "frames s", "Qt's s");
+    const auto film = [&bench](const char* name, const std::vector<std::string>& values) {
         const double still = Best(3, [&] {
             Render({"--ticks", FilmTicks, "--png", bench.File("still.png")}, values);
         });
