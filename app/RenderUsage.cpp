@@ -4,6 +4,7 @@
 std::string RenderUsage() {
     return R"(Usage: orbilux-render [options] [--] A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2
        orbilux-render [options] --values-from PICTURE.png
+       orbilux-render [options] --batch FILE|-
 
 Traces the sum of the two bodies' positions as the Orbilux window does, from the twelve
 start values in the window's order ('.' as the decimal separator; negative values are
@@ -16,6 +17,12 @@ Run:
                      --values-from, the ticks of that picture)
   --values-from FILE read the twelve start values from the recipe a picture written by
                      Orbilux carries (default: the values on the command line)
+  --batch FILE       one picture for each line of twelve start values in FILE ("-":
+                     standard input; blank lines and '#' lines passed over), on every
+                     processor; --png and --svg name them with one %d, the line's number:
+                     --png 'out-%04d.png' (default: no batch)
+  --threads N        threads for a batch and for encoding PNG, 1 to 1024 (default: one for
+                     each processor)
 
 Pictures (default: none). Without the options below a picture is exactly the window's:
 800 by 600 pixels, white on black.
@@ -54,6 +61,8 @@ Example: orbilux-render --png trace.png 300 150 0 135 1 1 100 50 0 45 16.05 1
 
 Exit status: 0 done; 1 the run failed after it started: the motion ran away (the
 picture up to then is still written) or a file could not be written; 2 a bad command
-line or start values that make no run.
+line or start values that make no run. A batch: 0 every picture done; 2 it cannot be
+read, or a line makes no run (each such line named, the others still rendered); else 1
+a picture failed after its run started.
 )";
 }
