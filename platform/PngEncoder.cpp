@@ -27,8 +27,8 @@ constexpr int Strategy = Z_RLE;
 
 // Raw bytes of rows per band: enough that a band's compression is worth a thread, few
 // enough that a picture of the window's size still spreads over several.
-constexpr std::size_t BandBytes = 256 * 1024;
-constexpr qsizetype ChunkBytes = 256 * 1024;
+constexpr std::size_t BandBytes = std::size_t{256} * 1024;
+constexpr qsizetype ChunkBytes = qsizetype{256} * 1024;
 
 constexpr int PaletteType = 3;
 constexpr int RgbType = 2;
@@ -94,7 +94,9 @@ public:
 
 private:
     static constexpr std::size_t Slots = 1024; // a quarter full at most: short searches
-    static std::size_t Slot(QRgb colour) { return (colour * 2654435761U) % Slots; }
+    static std::size_t Slot(QRgb colour) {
+        return static_cast<std::size_t>(colour * 2654435761U) % Slots;
+    }
 
     std::array<bool, Slots> used_{};
     std::array<QRgb, Slots> colours_{};
