@@ -55,8 +55,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// The lines that are neither blank nor comments, each cut at LongestLine.
-std::vector<TBatchLine> BatchLines(std::istream& in) {
+// The lines that are neither blank nor comments, each cut at LongestLine. Throws
+// TUsageError, naming the batch `name`, at a NUL byte: that is no text (/dev/zero).
+std::vector<TBatchLine> BatchLines(std::istream& in, const std::string& name) {
     std::vector<TBatchLine> lines;
     TBatchLine line{1, {}, false};
     const auto keep = [&lines, &line] {
@@ -69,6 +70,9 @@ std::vector<TBatchLine> BatchLines(std::istream& in) {
     for (std::istreambuf_iterator<char> at(in), end; at != end; ++at) {
         if (*at == '\n') {
             keep();
+        } else if (*at == '\0') {
+            throw TUsageError("the batch " + name + " is no text: line " +
+                              std::to_string(line.Number) + " holds a NUL byte");
         } else if (line.Text.size() < LongestLine) {
             line.Text += *at;
         } else {
@@ -81,7 +85,7 @@ std::vector<TBatchLine> BatchLines(std::istream& in) {
 
 std::vector<TBatchLine> ReadBatch(const std::string& path) {
     if (path == "-") {
-        std::vector<TBatchLine> lines = BatchLines(std::cin);
+        std::vector<TBatchLine> lines = BatchLines(std::cin, "on standard input");
         if (std::cin.bad()) {
             throw TUsageError("cannot read the batch from standard input: " +
                               std::string(std::strerror(errno)));
@@ -96,7 +100,7 @@ std::vector<TBatchLine> ReadBatch(const std::string& path) {
     if (!file) {
         throw TUsageError("cannot read the batch '" + path + "': " + std::strerror(errno));
     }
-    std::vector<TBatchLine> lines = BatchLines(file);
+    std::vector<TBatchLine> lines = BatchLines(file, "'" + path + "'");
     if (file.bad()) {
         throw TUsageError("cannot read the batch '" + path + "': " + std::strerror(errno));
     }

@@ -99,6 +99,9 @@ TEST_F(RenderBatch, ARunawayFailsWithStatus1AndStandardInputIsABatch) {
     const TRenderProcessResult empty = RunRender({"--batch", WriteBatch("# nothing\n\n")});
     EXPECT_EQ(empty.Status, 2);
     EXPECT_THAT(empty.Err, HasSubstr("holds no start values"));
+    const TRenderProcessResult zeros = RunRender({"--batch", "/dev/zero"});
+    EXPECT_EQ(zeros.Status, 2) << "a stream of NUL bytes ends at once";
+    EXPECT_THAT(zeros.Err, HasSubstr("the batch '/dev/zero' is no text: line 1 holds a NUL byte"));
 }
 
 } // namespace
