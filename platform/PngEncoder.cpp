@@ -143,6 +143,48 @@ QImage Band(const QImage& image, int y0, int y1, QImage::Format format) {
     return band;
 }
 
+// The rows of a picture as non-premultiplied ARGB, one at a time: straight from the picture
+// where it holds them so (or as RGB, given their alpha), else by Qt's own conversion of the
+// one row, which Qt does on the calling thread (a larger piece it would share out to a
+// pool of its own, which the bands' threads would wait for).
+class TArgbRows {
+public:
+    explicit TArgbRows(const QImage& image)
+        : image_(image), row_(static_cast<std::size_t>(image.width())) {}
+
+    const QRgb* Row(int y) {
+        const uchar* line = image_.constScanLine(y);
+        switch (image_.format()) {
+        case QImage::Format_ARGB32:
+            return reinterpret_cast<const QRgb*>(line);
+        case QImage::Format_RGB32:
+            for (std::size_t x = 0; x < row_.size(); ++x) {
+                row_[x] = reinterpret_cast<const QRgb*>(line)[x] | 0xFF000000U;
+            }
+            return row_.data();
+        case QImage::Format_RGB888:
+            for (std::size_t x = 0; x < row_.size(); ++x) {
+                row_[x] = qRgb(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
+            }
+            return row_.data();
+        default: {
+            QImage one(line, image_.width(), 1, image_.bytesPerLine(), image_.format());
+            one.setColorTable(image_.colorTable());
+            converted_ = one.convertToFormat(QImage::Format_ARGB32);
+            if (converted_.isNull()) {
+                throw std::bad_alloc();
+            }
+            return reinterpret_cast<const QRgb*>(converted_.constScanLine(0));
+        }
+        }
+    }
+
+private:
+    const QImage& image_;
+    std::vector<QRgb> row_;
+    QImage converted_;
+};
+
 // The rows of `image` in bands of about BandBytes, the same whatever the threads.
 struct TBands {
     int Rows;
@@ -163,13 +205,12 @@ TLayout CountedLayout(const QImage& image, TThreadPool& pool, TColourSet& indice
     std::vector<char> many(bands.Count, 0);
     std::vector<char> translucent(bands.Count, 0);
     pool.ForEach(bands.Count, [&](std::size_t band) {
-        const QImage pixels =
-            Band(image, bands.First(band), bands.End(band, image.height()), QImage::Format_ARGB32);
+        TArgbRows pixels(image);
         QRgb last = 0;
         bool any = false;
-        for (int y = 0; y < pixels.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-            for (int x = 0; x < pixels.width(); ++x) {
+        for (int y = bands.First(band); y < bands.End(band, image.height()); ++y) {
+            const QRgb* row = pixels.Row(y);
+            for (int x = 0; x < image.width(); ++x) {
                 translucent[band] |= static_cast<char>(qAlpha(row[x]) != 255);
                 if (any && row[x] == last) {
                     continue;
@@ -256,15 +297,15 @@ std::vector<std::uint8_t> BandRows(const QImage& image, const TLayout& layout, i
     }
     // A truecolour row is filtered against the one above, which the band above holds.
     const int above = y0 > 0 && layout.ColourType != PaletteType ? 1 : 0;
-    const QImage band = Band(image, y0 - above, y1, QImage::Format_ARGB32);
+    TArgbRows pixels(image);
     const int bpp = layout.ColourType == RgbType ? 3 : 4;
     std::vector<std::uint8_t> raw(rowBytes);
     std::vector<std::uint8_t> previous(rowBytes, 0);
-    for (int y = 0; y < band.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-        const bool kept = y >= above;
+    for (int y = y0 - above; y < y1; ++y) {
+        const QRgb* in = pixels.Row(y);
+        const bool kept = y >= y0;
         std::uint8_t* out =
-            kept ? rows.data() + static_cast<std::size_t>(y - above) * (rowBytes + 1) : nullptr;
+            kept ? rows.data() + static_cast<std::size_t>(y - y0) * (rowBytes + 1) : nullptr;
         if (layout.ColourType == PaletteType) {
             QRgb last = in[0];
             std::uint8_t index = layout.Indices->IndexOf(last);

@@ -110,6 +110,16 @@ std::vector<TCase> Cases() {
              return Lines(image, Qt::white);
          },
          3, 8},
+        {"three colours, one of them clear, not premultiplied",
+         [] {
+             QImage image(90, 40, QImage::Format_ARGB32);
+             image.fill(qRgba(10, 20, 30, 0));
+             for (int x = 0; x < 90; ++x) {
+                 image.setPixel(x, x % 40, x % 2 == 0 ? qRgba(255, 0, 0, 128) : qRgb(0, 0, 255));
+             }
+             return image;
+         },
+         3, 2},
         {"many opaque colours, tall enough for many bands",
          [] {
              QImage image(300, 2000, QImage::Format_RGB32);
