@@ -201,11 +201,12 @@ struct TBands {
 // The layout of a picture that is not indexed: its colours counted in bands, at once.
 TLayout CountedLayout(const QImage& image, TThreadPool& pool, TColourSet& indices) {
     const TBands bands(image, static_cast<std::size_t>(image.width()) * 4);
-    std::vector<TColourSet> found(bands.Count);
+    std::vector<std::vector<QRgb>> found(bands.Count); // each band's colours, when few
     std::vector<char> many(bands.Count, 0);
     std::vector<char> translucent(bands.Count, 0);
     pool.ForEach(bands.Count, [&](std::size_t band) {
         TArgbRows pixels(image);
+        TColourSet colours;
         QRgb last = 0;
         bool any = false;
         for (int y = bands.First(band); y < bands.End(band, image.height()); ++y) {
@@ -217,11 +218,12 @@ TLayout CountedLayout(const QImage& image, TThreadPool& pool, TColourSet& indice
                 }
                 any = true;
                 last = row[x];
-                if (many[band] == 0 && !found[band].Add(row[x])) {
+                if (many[band] == 0 && !colours.Add(row[x])) {
                     many[band] = 1;
                 }
             }
         }
+        found[band] = colours.Colours();
     });
     TLayout layout;
     const bool opaque =
@@ -231,8 +233,8 @@ TLayout CountedLayout(const QImage& image, TThreadPool& pool, TColourSet& indice
         return layout;
     }
     TColourSet all;
-    for (const TColourSet& set : found) {
-        for (const QRgb colour : set.Colours()) {
+    for (const std::vector<QRgb>& colours : found) {
+        for (const QRgb colour : colours) {
             if (!all.Add(colour)) {
                 return layout;
             }
@@ -366,6 +368,7 @@ TPiece Deflate(const std::vector<std::uint8_t>& rows, bool last) {
         status = deflate(&stream, flush);
     } while (last ? status != Z_STREAM_END : stream.avail_out == 0);
     piece.Deflated.resize(stream.total_out);
+    piece.Deflated.shrink_to_fit(); // a picture's pieces are kept until all are done
     deflateEnd(&stream);
     return piece;
 }
@@ -430,26 +433,37 @@ TPngImageData EncodePngImage(const QImage& image, TThreadPool& pool) {
             Deflate(BandRows(image, layout, bands.First(band), bands.End(band, image.height())),
                     band + 1 == bands.Count);
     });
-    QByteArray stream;
-    std::size_t size = 6;
-    for (const TPiece& piece : pieces) {
-        size += piece.Deflated.size();
-    }
-    stream.reserve(static_cast<qsizetype>(size));
-    const std::array<char, 2> zlibHeader = ZlibHeader();
-    stream.append(zlibHeader.data(), 2);
-    uLong adler = 1;
-    for (const TPiece& piece : pieces) {
-        stream.append(reinterpret_cast<const char*>(piece.Deflated.data()),
-                      static_cast<qsizetype>(piece.Deflated.size()));
-        adler = adler32_combine(adler, piece.Adler, static_cast<z_off_t>(piece.RawSize));
-    }
-    AppendBigEndian(stream, static_cast<std::uint32_t>(adler));
+    // The zlib stream, its header, the pieces and the check sum, cut into IDAT chunks as
+    // it goes, each piece let go once taken.
     TPngImageData data{HeaderChunks(image, layout), {}};
-    data.Rows.reserve(stream.size() + (stream.size() / ChunkBytes + 1) * 12);
-    for (qsizetype at = 0; at < stream.size(); at += ChunkBytes) {
-        AppendChunk(data.Rows, "IDAT", stream.constData() + at,
-                    std::min(ChunkBytes, stream.size() - at));
+    QByteArray chunk;
+    chunk.reserve(ChunkBytes);
+    const auto take = [&data, &chunk](const char* bytes, qsizetype size) {
+        while (size > 0) {
+            const qsizetype part = std::min(size, ChunkBytes - chunk.size());
+            chunk.append(bytes, part);
+            bytes += part;
+            size -= part;
+            if (chunk.size() == ChunkBytes) {
+                AppendChunk(data.Rows, "IDAT", chunk.constData(), chunk.size());
+                chunk.clear();
+            }
+        }
+    };
+    const std::array<char, 2> zlibHeader = ZlibHeader();
+    take(zlibHeader.data(), 2);
+    uLong adler = 1;
+    for (TPiece& piece : pieces) {
+        take(reinterpret_cast<const char*>(piece.Deflated.data()),
+             static_cast<qsizetype>(piece.Deflated.size()));
+        adler = adler32_combine(adler, piece.Adler, static_cast<z_off_t>(piece.RawSize));
+        std::vector<std::uint8_t>().swap(piece.Deflated);
+    }
+    QByteArray checkSum;
+    AppendBigEndian(checkSum, static_cast<std::uint32_t>(adler));
+    take(checkSum.constData(), checkSum.size());
+    if (!chunk.isEmpty()) {
+        AppendChunk(data.Rows, "IDAT", chunk.constData(), chunk.size());
     }
     return data;
 }
