@@ -205,25 +205,30 @@ TLayout CountedLayout(const QImage& image, TThreadPool& pool, TColourSet& indice
     std::vector<char> many(bands.Count, 0);
     std::vector<char> translucent(bands.Count, 0);
     pool.ForEach(bands.Count, [&](std::size_t band) {
+        // Counted in locals: the flags of neighbouring bands share a cache line.
         TArgbRows pixels(image);
         TColourSet colours;
+        bool full = false;
+        QRgb alphas = 0xFF000000U;
         QRgb last = 0;
         bool any = false;
         for (int y = bands.First(band); y < bands.End(band, image.height()); ++y) {
             const QRgb* row = pixels.Row(y);
             for (int x = 0; x < image.width(); ++x) {
-                translucent[band] |= static_cast<char>(qAlpha(row[x]) != 255);
+                alphas &= row[x];
                 if (any && row[x] == last) {
                     continue;
                 }
                 any = true;
                 last = row[x];
-                if (many[band] == 0 && !colours.Add(row[x])) {
-                    many[band] = 1;
-                }
+                full = full || !colours.Add(row[x]);
             }
         }
-        found[band] = colours.Colours();
+        translucent[band] = static_cast<char>((alphas & 0xFF000000U) != 0xFF000000U);
+        many[band] = static_cast<char>(full);
+        if (!full) {
+            found[band] = colours.Colours();
+        }
     });
     TLayout layout;
     const bool opaque =
