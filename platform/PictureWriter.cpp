@@ -8,7 +8,7 @@
 QString WriteImage(QIODevice& device, const QImage& image, const QByteArray& format,
                    TThreadPool& pool) {
     if (format == "png") {
-        WritePng(device, EncodePngImage(image, pool), image);
+        WritePngImage(device, image, pool);
         return {};
     }
     QImageWriter writer(&device, format);

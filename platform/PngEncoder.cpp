@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 #include <zlib.h>
@@ -416,9 +417,13 @@ std::array<char, 2> ZlibHeader() {
     return {static_cast<char>(Method), static_cast<char>(flags)};
 }
 
-} // namespace
+// The header chunks of a picture and its rows compressed in pieces.
+struct TEncoding {
+    QByteArray Header;
+    std::vector<TPiece> Pieces;
+};
 
-TPngImageData EncodePngImage(const QImage& image, TThreadPool& pool) {
+TEncoding Encode(const QImage& image, TThreadPool& pool) {
     TColourSet indices;
     TLayout layout;
     if (IsIndexed(image)) {
@@ -432,26 +437,40 @@ TPngImageData EncodePngImage(const QImage& image, TThreadPool& pool) {
         layout = CountedLayout(image, pool, indices);
     }
     const TBands bands(image, layout.RowBytes(image.width()));
-    std::vector<TPiece> pieces(bands.Count);
+    TEncoding encoding{HeaderChunks(image, layout), std::vector<TPiece>(bands.Count)};
     pool.ForEach(bands.Count, [&](std::size_t band) {
-        pieces[band] =
+        encoding.Pieces[band] =
             Deflate(BandRows(image, layout, bands.First(band), bands.End(band, image.height())),
                     band + 1 == bands.Count);
     });
-    // The zlib stream, its header, the pieces and the check sum, cut into IDAT chunks as
-    // it goes, each piece let go once taken.
-    TPngImageData data{HeaderChunks(image, layout), {}};
+    return encoding;
+}
+
+// The zlib stream, its header, the pieces and the check sum, cut into IDAT chunks given to
+// `out` as it goes, each piece let go once taken. Returns the size of the chunks.
+qsizetype TakeRows(std::vector<TPiece>& pieces,
+                   const std::function<void(const QByteArray& chunk)>& out) {
+    qsizetype streamSize = 2 + 4;
+    for (const TPiece& piece : pieces) {
+        streamSize += static_cast<qsizetype>(piece.Deflated.size());
+    }
     QByteArray chunk;
     chunk.reserve(ChunkBytes);
-    const auto take = [&data, &chunk](const char* bytes, qsizetype size) {
+    QByteArray idat;
+    const auto give = [&chunk, &idat, &out] {
+        idat.clear();
+        AppendChunk(idat, "IDAT", chunk.constData(), chunk.size());
+        out(idat);
+        chunk.clear();
+    };
+    const auto take = [&chunk, &give](const char* bytes, qsizetype size) {
         while (size > 0) {
             const qsizetype part = std::min(size, ChunkBytes - chunk.size());
             chunk.append(bytes, part);
             bytes += part;
             size -= part;
             if (chunk.size() == ChunkBytes) {
-                AppendChunk(data.Rows, "IDAT", chunk.constData(), chunk.size());
-                chunk.clear();
+                give();
             }
         }
     };
@@ -468,14 +487,15 @@ TPngImageData EncodePngImage(const QImage& image, TThreadPool& pool) {
     AppendBigEndian(checkSum, static_cast<std::uint32_t>(adler));
     take(checkSum.constData(), checkSum.size());
     if (!chunk.isEmpty()) {
-        AppendChunk(data.Rows, "IDAT", chunk.constData(), chunk.size());
+        give();
     }
-    return data;
+    return streamSize + (streamSize + ChunkBytes - 1) / ChunkBytes * 12;
 }
 
-void WritePng(QIODevice& device, const TPngImageData& data, const QImage& image) {
+// The file up to its rows: the signature, the header, the resolution and the texts.
+QByteArray FileHead(const QByteArray& header, const QImage& image) {
     QByteArray head("\x89PNG\r\n\x1a\n", 8);
-    head += data.Header;
+    head += header;
     if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0) {
         QByteArray resolution;
         AppendBigEndian(resolution, static_cast<std::uint32_t>(std::max(image.dotsPerMeterX(), 0)));
@@ -499,9 +519,41 @@ void WritePng(QIODevice& device, const TPngImageData& data, const QImage& image)
             AppendChunk(head, "iTXt", body.constData(), body.size());
         }
     }
-    device.write(head);
-    device.write(data.Rows);
+    return head;
+}
+
+QByteArray FileEnd() {
     QByteArray end;
     AppendChunk(end, "IEND", nullptr, 0);
-    device.write(end);
+    return end;
+}
+
+} // namespace
+
+TPngImageData EncodePngImage(const QImage& image, TThreadPool& pool) {
+    TEncoding encoding = Encode(image, pool);
+    TPngImageData data{encoding.Header, {}};
+    std::vector<QByteArray> chunks;
+    // The rows' size is known only once they are cut: they are gathered, then joined once.
+    const qsizetype size =
+        TakeRows(encoding.Pieces, [&chunks](const QByteArray& chunk) { chunks.push_back(chunk); });
+    data.Rows.reserve(size);
+    for (QByteArray& chunk : chunks) {
+        data.Rows += chunk;
+        chunk = QByteArray();
+    }
+    return data;
+}
+
+void WritePng(QIODevice& device, const TPngImageData& data, const QImage& image) {
+    device.write(FileHead(data.Header, image));
+    device.write(data.Rows);
+    device.write(FileEnd());
+}
+
+void WritePngImage(QIODevice& device, const QImage& image, TThreadPool& pool) {
+    TEncoding encoding = Encode(image, pool);
+    device.write(FileHead(encoding.Header, image));
+    TakeRows(encoding.Pieces, [&device](const QByteArray& chunk) { device.write(chunk); });
+    device.write(FileEnd());
 }

@@ -25,3 +25,7 @@ TPngImageData EncodePngImage(const QImage& image, TThreadPool& pool);
 // Writes the PNG file of `data` into `device`, with the resolution and the texts that
 // `image` carries, the texts before the rows. A failed write is the device's to report.
 void WritePng(QIODevice& device, const TPngImageData& data, const QImage& image);
+
+// The same for `image` encoded as EncodePngImage encodes it, its rows written as they are
+// cut into chunks, so that a big picture's encoding is not held twice. Throws std::bad_alloc.
+void WritePngImage(QIODevice& device, const QImage& image, TThreadPool& pool);

@@ -24,6 +24,13 @@ QByteArray EncodedFile(const QImage& image, TThreadPool& pool) {
     return file.data();
 }
 
+QByteArray StreamedFile(const QImage& image, TThreadPool& pool) {
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    WritePngImage(file, image, pool);
+    return file.data();
+}
+
 QByteArray QtsFile(const QImage& image) {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
@@ -161,6 +168,7 @@ TEST(PngEncoder, DecodesToThePixelsQtsOwnWriterWritesWhateverTheThreads) {
         QImage image = c.Make();
         const QByteArray png = EncodedFile(image, four);
         EXPECT_EQ(png, EncodedFile(image, one)) << "the bytes do not depend on the threads";
+        EXPECT_EQ(png, StreamedFile(image, four)) << "written as it is cut, the same file";
 
         EXPECT_EQ(Decoded(png), Decoded(QtsFile(image)));
         EXPECT_EQ(Decoded(png), image.convertToFormat(QImage::Format_ARGB32));
