@@ -5,6 +5,7 @@
 #include "app/FrameFolder.h"
 #include "app/NamedStartValues.h"
 #include "app/OutputFile.h"
+#include "app/RenderBatch.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/PictureOptions.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr std::int32_t LargestScale = TPictureOptions::LargestScale;
 constexpr double LargestLineWidth = TPictureOptions::LargestLineWidth;
+constexpr std::uint64_t MostThreads = 1024;
 
 std::uint64_t WholeNumber(std::string_view option, std::string_view text, std::uint64_t least) {
     std::uint64_t number = 0;
@@ -77,7 +79,7 @@ struct TOption {
     void (*Apply)(TRenderOptions& options, std::string_view name, std::string_view value);
 };
 
-constexpr std::array<TOption, 24> Options = {{
+constexpr std::array<TOption, 26> Options = {{
     {"--help", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"-h", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"--version", false, [](TRenderOptions& o, auto, auto) { o.Version = true; }},
@@ -136,6 +138,17 @@ constexpr std::array<TOption, 24> Options = {{
      }},
     {"--random", true,
      [](TRenderOptions& o, auto name, auto value) { o.RandomSeed = WholeNumber(name, value, 0); }},
+    {"--batch", true,
+     [](TRenderOptions& o, auto name, auto value) { o.BatchFile = FileName(name, value); }},
+    {"--threads", true,
+     [](TRenderOptions& o, auto name, auto value) {
+         const std::uint64_t threads = WholeNumber(name, value, 1);
+         if (threads > MostThreads) {
+             throw TUsageError("--threads takes a whole number from 1 to 1024, not " +
+                               ShortQuoted(value));
+         }
+         o.Threads = static_cast<unsigned>(threads);
+     }},
     {"--trace", false, [](TRenderOptions& o, auto, auto) { o.Trace = true; }},
     {"--json", false, [](TRenderOptions& o, auto, auto) { o.Json = true; }},
     {"--quiet", false, [](TRenderOptions& o, auto, auto) { o.Quiet = true; }},
@@ -289,6 +302,10 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     CheckFilmOptions(options);
     if (!options.PngFile.empty()) {
         PictureFormatFor(options.PngFile, options.PictureSize());
+    }
+    if (!options.BatchFile.empty()) {
+        CheckBatchOptions(options, !values.empty());
+        return options;
     }
     const int sources = (values.empty() ? 0 : 1) + (options.ValuesFrom.empty() ? 0 : 1) +
                         (options.Preset.empty() ? 0 : 1) + (options.RandomSeed ? 1 : 0);

@@ -3,6 +3,7 @@
 
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
+#include "core/TThreadPool.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFormats.h"
 #include "platform/PictureWriter.h"
@@ -138,8 +139,9 @@ void TPictureActions::SavePicture() {
     const QImage image = PictureWithRecipe();
     try {
         TFileWriter file(path.toStdString());
+        TThreadPool pool;
         QString reason;
-        if (!WritePictureFile(file, image, format, reason) && file.WriteError() == 0) {
+        if (!WritePictureFile(file, image, format, pool, reason) && file.WriteError() == 0) {
             fail(reason.toStdString());
         }
         file.Commit();
