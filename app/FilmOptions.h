@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-struct TRenderOptions;
-
-// The options of orbilux-render's film (--film, --fps, --seconds, --lossless). Each throws
-// TUsageError for what cannot be carried out.
+// The values of orbilux-render's film options (--fps, --seconds) and their bounds. Each
+// throws TUsageError for what cannot be carried out.
 
 inline constexpr std::uint32_t DefaultFilmFps = 30;
 inline constexpr double DefaultFilmSeconds = 10;
@@ -21,6 +19,3 @@ inline constexpr std::int32_t LargestFilmScale = 4;
 std::uint32_t FilmFps(std::string_view text);
 // --seconds: the film's length, above 0 and up to MostFilmSeconds.
 double FilmSeconds(std::string_view text);
-
-// The film's options together with the others.
-void CheckFilmOptions(const TRenderOptions& options);

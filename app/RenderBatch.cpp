@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderBatch.h"
 
+#include "app/NumberedFileName.h"
 #include "app/ProgressLine.h"
 #include "app/ProgressPacer.h"
-#include "app/RenderCommand.h"
 #include "app/RenderErrors.h"
 #include "app/RenderOptions.h"
+#include "app/RenderPictures.h"
 #include "app/RenderSummary.h"
 #include "core/Exceptions.h"
 #include "core/PerformanceCounter.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr const char* Name = "orbilux-render: ";
 // Far beyond twelve values of any length that reads; a longer line is not read whole.
 constexpr std::size_t LongestLine = 4096;
-constexpr std::size_t WidestNumber = 20;
 
 // A line of the batch that is to make a picture.
 struct TBatchLine {
@@ -172,73 +172,6 @@ void WriteSummary(std::ostream& out, std::uint64_t number, const TRunSummary& su
 }
 
 } // namespace
-
-std::string NumberedFileName(const std::string& pattern, std::uint64_t number) {
-    const auto refuse = [&pattern] {
-        throw TUsageError("'" + pattern +
-                          "' is no name for each line's picture: give it one %d for the "
-                          "line's number, such as 'out-%04d.png' (%% for a '%')");
-    };
-    std::string name;
-    int conversions = 0;
-    for (std::size_t at = 0; at < pattern.size(); ++at) {
-        if (pattern[at] != '%') {
-            name += pattern[at];
-            continue;
-        }
-        if (at + 1 < pattern.size() && pattern[at + 1] == '%') {
-            name += '%';
-            ++at;
-            continue;
-        }
-        const std::size_t digits = pattern.find_first_not_of("0123456789", at + 1);
-        if (digits == std::string::npos || pattern[digits] != 'd' || digits - at - 1 > 2) {
-            refuse();
-        }
-        const std::size_t width =
-            digits == at + 1 ? 0 : std::stoul(pattern.substr(at + 1, digits - at - 1));
-        std::string text = std::to_string(number);
-        if (text.size() < std::min(width, WidestNumber)) {
-            text.insert(0, std::min(width, WidestNumber) - text.size(), '0');
-        }
-        name += text;
-        ++conversions;
-        at = digits;
-    }
-    if (conversions != 1) {
-        refuse();
-    }
-    return name;
-}
-
-void CheckBatchOptions(const TRenderOptions& options, bool valuesGiven) {
-    if (valuesGiven || !options.ValuesFrom.empty() || !options.Preset.empty() ||
-        options.RandomSeed) {
-        throw TUsageError("--batch takes the start values from its lines; give no start "
-                          "values, --values-from, --preset or --random beside it");
-    }
-    for (const auto& [option, given] :
-         {std::pair{"--trace", options.Trace}, std::pair{"--frames", !options.FramesFolder.empty()},
-          std::pair{"--film", !options.FilmFile.empty()}}) {
-        if (given) {
-            throw TUsageError(std::string(option) + " takes one run; it cannot go with --batch");
-        }
-    }
-    for (const auto& [option, file] :
-         {std::pair{"--png", &options.PngFile}, std::pair{"--svg", &options.SvgFile}}) {
-        if (*file == "-") {
-            throw TUsageError(std::string(option) +
-                              " - cannot take a batch's pictures; give a name with %d");
-        }
-        if (!file->empty()) {
-            try {
-                NumberedFileName(*file, 1);
-            } catch (const TUsageError& error) {
-                throw TUsageError(std::string(option) + " " + error.what());
-            }
-        }
-    }
-}
 
 int RenderBatch(const TRenderOptions& options, std::ostream& out, std::ostream& err,
                 bool errIsTerminal) {

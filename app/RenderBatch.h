@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
-#include <string>
 
 struct TRenderOptions;
 
@@ -12,15 +10,6 @@ struct TRenderOptions;
 // processor. Blank lines and lines that start with '#' are passed over. --png and --svg
 // name each line's file by a pattern with one %d, the line's number in FILE (%04d: four
 // digits at least; %% is a '%').
-
-// The name `pattern` gives the picture of line `number`. Throws TUsageError when the
-// pattern has no %d, more than one, or another conversion.
-std::string NumberedFileName(const std::string& pattern, std::uint64_t number);
-
-// Throws TUsageError for options a batch cannot take: start values of the command line
-// (`valuesGiven`), --values-from, --preset, --random, --frames, --film, --trace, standard
-// output for a picture, or a file name that is not a pattern.
-void CheckBatchOptions(const TRenderOptions& options, bool valuesGiven);
 
 // Renders the batch: a line in the summary for each picture, in the lines' order; one
 // message for each line that fails, with its number; a progress line of the pictures done

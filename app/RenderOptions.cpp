@@ -4,8 +4,8 @@
 #include "app/FilmOptions.h"
 #include "app/FrameFolder.h"
 #include "app/NamedStartValues.h"
+#include "app/NumberedFileName.h"
 #include "app/OutputFile.h"
-#include "app/RenderBatch.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/PictureOptions.h"
@@ -14,6 +14,8 @@
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
 #include "core/TraceGeometry.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -255,6 +257,84 @@ void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidt
     }
     if (options.Json && options.Trace) {
         throw TUsageError("--json and --trace cannot share standard output");
+    }
+}
+
+// The film's options together with the others.
+void CheckFilmOptions(const TRenderOptions& options) {
+    const std::string& film = options.FilmFile;
+    if (film.empty()) {
+        if (options.FilmFps || options.FilmSeconds || options.FilmLossless) {
+            throw TUsageError(std::string(options.FilmFps       ? "--fps"
+                                          : options.FilmSeconds ? "--seconds"
+                                                                : "--lossless") +
+                              " needs --film");
+        }
+        return;
+    }
+    // A device or a pipe takes the film whatever its name, as standard output does.
+    const QFileInfo filmFile(QString::fromStdString(film));
+    if (film != "-" && filmFile.suffix().toLower() != "webm" &&
+        !(filmFile.exists() && !filmFile.isFile())) {
+        throw TUsageError("--film writes a WebM film; the name '" + film + "' should end in .webm");
+    }
+    if (options.FilmSeconds && options.FrameEveryGiven) {
+        throw TUsageError("--seconds and --every both set the ticks of a frame of the film; "
+                          "give one of them");
+    }
+    if (options.Scale > LargestFilmScale) {
+        throw TUsageError("--film takes --scale up to " + std::to_string(LargestFilmScale) +
+                          ", not " + std::to_string(options.Scale));
+    }
+    if (options.Color.alpha() != 255 || options.Background.alpha() != 255) {
+        throw TUsageError("--film takes opaque colours: a film has no transparency");
+    }
+    for (const auto& [option, file] :
+         {std::pair{"--png", &options.PngFile}, std::pair{"--svg", &options.SvgFile}}) {
+        if (film == "-" && *file == "-") {
+            throw TUsageError("--film - and " + std::string(option) +
+                              " - cannot both write to standard output");
+        }
+        if (!file->empty() && NameOneFile(film, *file)) {
+            throw TUsageError("--film '" + film + "' and " + std::string(option) + " '" + *file +
+                              "' name one file; give each its own");
+        }
+    }
+    if (film == "-" && (options.Json || options.Trace)) {
+        throw TUsageError("a film written to standard output leaves no room there for --json "
+                          "or --trace");
+    }
+}
+
+// The options a batch cannot take: start values of the command line (`valuesGiven`),
+// --values-from, --preset, --random, --frames, --film, --trace, standard output for a
+// picture, or a file name that is not a pattern.
+void CheckBatchOptions(const TRenderOptions& options, bool valuesGiven) {
+    if (valuesGiven || !options.ValuesFrom.empty() || !options.Preset.empty() ||
+        options.RandomSeed) {
+        throw TUsageError("--batch takes the start values from its lines; give no start "
+                          "values, --values-from, --preset or --random beside it");
+    }
+    for (const auto& [option, given] :
+         {std::pair{"--trace", options.Trace}, std::pair{"--frames", !options.FramesFolder.empty()},
+          std::pair{"--film", !options.FilmFile.empty()}}) {
+        if (given) {
+            throw TUsageError(std::string(option) + " takes one run; it cannot go with --batch");
+        }
+    }
+    for (const auto& [option, file] :
+         {std::pair{"--png", &options.PngFile}, std::pair{"--svg", &options.SvgFile}}) {
+        if (*file == "-") {
+            throw TUsageError(std::string(option) +
+                              " - cannot take a batch's pictures; give a name with %d");
+        }
+        if (!file->empty()) {
+            try {
+                NumberedFileName(*file, 1);
+            } catch (const TUsageError& error) {
+                throw TUsageError(std::string(option) + " " + error.what());
+            }
+        }
     }
 }
 

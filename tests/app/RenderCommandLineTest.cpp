@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
