@@ -204,21 +204,16 @@ TEST(RecipeFile, AsksItsInflaterOnlyForTheRecipesSoundTexts) {
     const struct {
         const char* What = "";
         std::string Bytes;
-        TInflatedText Answer;
+        std::string Answer; // the inflater's text
+        bool AnswerEnded;   // and whether its stream ended
         std::size_t Asked;
         std::string Says; // empty: the values are read
     } cases[] = {
-        {"a compressed recipe beside a compressed comment", picture, {Values, true}, 1, ""},
-        {"a bad check sum", Png(badCrc), {Values, true}, 0, "a text chunk fails its check sum"},
-        {"a text past the limit",
-         picture,
-         {std::string(LongestRecipeText + 1, '1'), false},
-         1,
+        {"a compressed recipe beside a compressed comment", picture, Values, true, 1, ""},
+        {"a bad check sum", Png(badCrc), Values, true, 0, "a text chunk fails its check sum"},
+        {"a text past the limit", picture, std::string(LongestRecipeText + 1, '1'), false, 1,
          "its 'Orbilux Values' text is longer than 4096 bytes"},
-        {"a stream without its end",
-         picture,
-         {"250", false},
-         1,
+        {"a stream without its end", picture, "250", false, 1,
          "its 'Orbilux Values' text does not decompress"},
     };
     for (const auto& c : cases) {
@@ -227,7 +222,7 @@ TEST(RecipeFile, AsksItsInflaterOnlyForTheRecipesSoundTexts) {
         const auto inflate = [&](std::string_view compressed, std::size_t limit) {
             EXPECT_EQ(limit, LongestRecipeText);
             asked.emplace_back(compressed);
-            return c.Answer;
+            return TInflatedText{c.Answer, c.AnswerEnded};
         };
         TMemorySource source(c.Bytes);
         try {
