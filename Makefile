@@ -68,7 +68,7 @@ test-sanitize: setup
 
 bench: setup setup-web web bare-tick
 	cmake --preset release
-	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_trig_check orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_memory_bench
+	cmake --build --preset release --target orbilux_tick_check orbilux_soft_extended_check orbilux_soft_tick_bench orbilux_trig_check orbilux_microbench orbilux_window_bench orbilux_render_bench orbilux_picture_bench orbilux_memory_bench
 	./build/release/bench/orbilux_tick_check
 	./build/release/bench/orbilux_soft_extended_check
 	./build/release/bench/orbilux_soft_tick_bench
@@ -76,6 +76,7 @@ bench: setup setup-web web bare-tick
 	./build/release/bench/orbilux_microbench
 	./build/release/bench/orbilux_window_bench
 	./build/release/bench/orbilux_render_bench
+	./build/release/bench/orbilux_picture_bench
 	./build/release/bench/orbilux_memory_bench
 	$(BENCH_WEB)
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/BandedStroke.h"
 
+#include "core/TThreadPool.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,12 +15,11 @@ constexpr std::size_t JoinedGap = 2;
 
 } // namespace
 
-TBandedStroke::TBandedStroke(QImage& image, const QPen& pen, std::int32_t scale, std::int32_t bands)
+TBandedStroke::TBandedStroke(QImage& image, const QPen& pen, std::int32_t scale, std::int32_t bands,
+                             TThreadPool& pool)
     : image_(image), pen_(pen), scale_(scale),
       bandRows_((image.height() + std::max(bands, 1) - 1) / std::max(bands, 1)),
-      bands_((image.height() + bandRows_ - 1) / std::max(bandRows_, 1)),
-      pool_(static_cast<unsigned>(
-          std::clamp<std::int64_t>(TWorkerPool::AvailableProcessors(), 1, std::max(bands_, 1)))) {}
+      bands_((image.height() + bandRows_ - 1) / std::max(bandRows_, 1)), pool_(pool) {}
 
 void TBandedStroke::Draw(const std::vector<QPointF>& points) {
     if (points.size() < 2) {

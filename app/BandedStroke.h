@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/WorkerPool.h"
-
 #include <QImage>
 #include <QPen>
 #include <QPointF>
 
 #include <cstdint>
 #include <vector>
+
+class TThreadPool;
 
 // Strokes polylines into a picture in bands of rows, the bands in parallel, each with the
 // same pixels one stroke over the whole picture gives. A band strokes, as one path, the
@@ -20,9 +20,11 @@
 // piece, so that no segment is stroked twice.
 class TBandedStroke {
 public:
-    // Strokes into `image` (which must outlive it) with `pen`, in the picture's coordinates,
-    // `scale` output pixels to one, in `bands` bands (1: the whole picture at once).
-    TBandedStroke(QImage& image, const QPen& pen, std::int32_t scale, std::int32_t bands);
+    // Strokes into `image` with `pen`, in the picture's coordinates, `scale` output pixels
+    // to one, in `bands` bands (1: the whole picture at once) on `pool`'s threads; the picture
+    // and the pool must outlive it.
+    TBandedStroke(QImage& image, const QPen& pen, std::int32_t scale, std::int32_t bands,
+                  TThreadPool& pool);
 
     // Strokes the polyline through `points` (two at least, or nothing is drawn).
     void Draw(const std::vector<QPointF>& points);
@@ -35,5 +37,5 @@ private:
     std::int32_t scale_;
     std::int32_t bandRows_;
     std::int32_t bands_;
-    TWorkerPool pool_;
+    TThreadPool& pool_;
 };

@@ -37,7 +37,8 @@ bool IsFrameName(std::string_view name) {
 
 } // namespace
 
-TFrameFolder::TFrameFolder(const std::string& folder) : folder_(folder) {
+TFrameFolder::TFrameFolder(const std::string& folder, TThreadPool& pool)
+    : folder_(folder), pool_(pool) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
@@ -56,9 +57,15 @@ TFrameFolder::TFrameFolder(const std::string& folder) : folder_(folder) {
     }
 }
 
-void TFrameFolder::Write(const QImage& picture) {
+void TFrameFolder::Write(const QImage& picture, std::uint64_t version) {
     TOutputFile frame((std::filesystem::path(folder_) / FrameName(++written_)).string());
-    WritePicture(frame, picture, "png");
+    if (encodedVersion_ != version) {
+        encodedVersion_.reset(); // until the new encoding is whole
+        encoded_ = EncodePngImage(picture, pool_);
+        encodedVersion_ = version;
+    }
+    WritePng(frame.Device(), encoded_, picture);
+    frame.Commit();
 }
 
 bool TFrameFolder::IsFrameIn(const std::string& path, const std::string& folder) {

@@ -143,16 +143,18 @@ void TOutputFile::RefuseTerminal(const std::string& what) const {
     }
 }
 
-void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format) {
-    // Some writers go back in the file; those on a device that cannot be written out of
-    // order get the picture encoded in memory first.
+void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format,
+                  TThreadPool& pool) {
+    // Some of Qt's writers go back in the file; on a device that cannot be written out of
+    // order they get the picture encoded in memory first. The PNG is written in order.
     QBuffer encoded;
-    if (file.Device().isSequential()) {
+    QIODevice* device = &file.Device();
+    if (format != "png" && device->isSequential()) {
         encoded.open(QIODevice::WriteOnly);
+        device = &encoded;
     }
     QString reason;
-    if (!WritePictureFile(encoded.isOpen() ? static_cast<QIODevice&>(encoded) : file.Device(),
-                          image, format, reason)) {
+    if (!WritePictureFile(*device, image, format, pool, reason)) {
         if (file.WriteFailed()) {
             file.Fail({});
         }

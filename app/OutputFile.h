@@ -10,6 +10,7 @@
 
 class QIODevice;
 class TFileWriter;
+class TThreadPool;
 
 // The writer's format for a picture file of `size` pixels, from its extension ("png",
 // "jpg", "bmp", ..., whatever the installed image writers write at that size); "png" for
@@ -69,7 +70,9 @@ private:
 };
 
 // Writes `image`, with the texts it carries wherever `format` has room for them
-// (WritePictureFile), into `file` in `format`, and commits it. A
-// file is written as the picture is encoded, without a copy of it; standard output, a
-// device or a pipe takes it encoded whole. Throws TOutputError.
-void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format);
+// (WritePictureFile), into `file` in `format`, and commits it: PNG encoded on `pool`'s
+// threads. A file is written as the picture is encoded, without a copy of it; standard
+// output, a device or a pipe takes a picture whose writer goes back in the file encoded
+// whole. Throws TOutputError.
+void WritePicture(TOutputFile& file, const QImage& image, const QByteArray& format,
+                  TThreadPool& pool);

@@ -2,6 +2,7 @@
 #include "app/ProgressLine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr long double QuietSeconds = 1;
@@ -10,8 +11,9 @@ constexpr long double IntervalSeconds = 0.25L;
 
 TProgressLine::TProgressLine(std::ostream& err, bool enabled,
                              std::optional<std::uint64_t> totalTicks,
-                             const TPerformanceCounter& counter)
-    : err_(err.rdbuf()), enabled_(enabled), totalTicks_(totalTicks), sinceStart_(counter) {}
+                             const TPerformanceCounter& counter, std::string unit)
+    : err_(err.rdbuf()), enabled_(enabled), totalTicks_(totalTicks), unit_(std::move(unit)),
+      sinceStart_(counter) {}
 
 TProgressLine::~TProgressLine() {
     Finish();
@@ -45,13 +47,13 @@ void TProgressLine::Show(bool now) {
     }
     std::string text = "orbilux-render: " + std::to_string(ticks_);
     if (!stage_.empty()) {
-        text += " ticks, " + stage_ + " (" + std::to_string(static_cast<std::uint64_t>(seconds)) +
-                " s)";
+        text += " " + unit_ + ", " + stage_ + " (" +
+                std::to_string(static_cast<std::uint64_t>(seconds)) + " s)";
     } else if (totalTicks_ && *totalTicks_ > 0) {
-        text += " of " + std::to_string(*totalTicks_) + " ticks (" +
+        text += " of " + std::to_string(*totalTicks_) + " " + unit_ + " (" +
                 std::to_string(static_cast<unsigned>(100.0L * ticks_ / *totalTicks_)) + " %)";
     } else {
-        text += " ticks";
+        text += " " + unit_;
     }
     if (text == shown_) {
         return;

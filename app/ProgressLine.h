@@ -23,9 +23,10 @@ class TPerformanceCounter;
 // write at once.
 class TProgressLine {
 public:
-    // The counter and err's buffer must outlive the line; the second starts now.
+    // The counter and err's buffer must outlive the line; the second starts now. `unit`
+    // names what is counted: the ticks of a run, the pictures of a batch.
     TProgressLine(std::ostream& err, bool enabled, std::optional<std::uint64_t> totalTicks,
-                  const TPerformanceCounter& counter);
+                  const TPerformanceCounter& counter, std::string unit = "ticks");
     ~TProgressLine();
     TProgressLine(const TProgressLine&) = delete;
     TProgressLine& operator=(const TProgressLine&) = delete;
@@ -52,6 +53,7 @@ private:
     std::ostream err_;
     bool enabled_;
     std::optional<std::uint64_t> totalTicks_;
+    std::string unit_;
     THighResTimer sinceStart_;
     std::uint64_t ticks_ = 0;
     std::string stage_;

@@ -9,6 +9,7 @@
 #include "app/TracePictures.h"
 #include "core/Exceptions.h"
 #include "core/PerformanceCounter.h"
+#include "core/TThreadPool.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -28,7 +29,8 @@ void RecipeFilm(const TPictureRecipe& recipe, const TPictureOptions& options,
     try {
         CheckFilmOptions(render);
         TRenderRun run(render.StartValues);
-        TTracePictures pictures(render, run);
+        TThreadPool pool; // the smooth line painted on every processor
+        TTracePictures pictures(render, run, pool);
         std::ostringstream unseen; // no progress line: the caller shows the progress
         const TSystemCounter clock;
         TFilmRecorder film(render, unseen, false, clock);

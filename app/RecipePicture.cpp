@@ -4,6 +4,7 @@
 #include "app/RenderOptions.h"
 #include "app/RenderRun.h"
 #include "app/TracePictures.h"
+#include "core/TThreadPool.h"
 
 QImage RecipePicture(const TPictureRecipe& recipe, const TPictureOptions& options) {
     TRenderOptions render;
@@ -16,7 +17,8 @@ QImage RecipePicture(const TPictureRecipe& recipe, const TPictureOptions& option
     render.Color = QColor::fromRgba(options.Color);
     render.Background = QColor::fromRgba(options.Background);
     TRenderRun run(render.StartValues);
-    TTracePictures pictures(render, run);
+    TThreadPool pool; // the smooth line painted on every processor
+    TTracePictures pictures(render, run, pool);
     TRunSettings settings;
     settings.Ticks = recipe.Ticks;
     const TRunSummary summary = run.Run(settings);

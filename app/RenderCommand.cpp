@@ -1,27 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "app/RenderCommand.h"
 
-#include "app/FilmRecorder.h"
-#include "app/FrameFolder.h"
 #include "app/NamedStartValues.h"
 #include "app/OutputFile.h"
-#include "app/ProgressLine.h"
-#include "app/ProgressPacer.h"
+#include "app/RenderBatch.h"
 #include "app/RenderErrors.h"
 #include "app/RenderOptions.h"
-#include "app/RenderRun.h"
+#include "app/RenderPictures.h"
 #include "app/RenderSummary.h"
 #include "app/RenderUsage.h"
-#include "app/TracePictures.h"
 #include "core/Exceptions.h"
 #include "core/PerformanceCounter.h"
-#include "core/PictureRecipe.h"
 #include "core/RunMessages.h"
 #include "core/StreamFailure.h"
+#include "core/TThreadPool.h"
 #include "core/Version.h"
-#include "platform/PictureWriter.h"
 
-#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -29,10 +23,6 @@
 namespace {
 
 constexpr const char* Name = "orbilux-render: ";
-
-std::unique_ptr<TOutputFile> OpenIfGiven(const std::string& path) {
-    return path.empty() ? nullptr : std::make_unique<TOutputFile>(path);
-}
 
 // Flushes `out` and throws TOutputError with the system's reason when anything written to
 // it was lost.
@@ -42,90 +32,16 @@ void CheckStandardOutput(std::ostream& out) {
     }
 }
 
-// How a stage of the job names a file.
-std::string FileName(const std::string& path) {
-    return path == "-" ? "standard output" : "'" + path + "'";
-}
-
 // The run with everything the options ask for. Returns the exit status.
 int Render(const TRenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal,
            bool outIsTerminal) {
-    TRenderRun run(options.StartValues);
-    TTracePictures pictures(options, run);
-    const std::unique_ptr<TOutputFile> png = OpenIfGiven(options.PngFile);
-    if (png) {
-        png->RefuseTerminal("picture");
-    }
-    const std::unique_ptr<TOutputFile> svg = OpenIfGiven(options.SvgFile);
-    std::optional<TFrameFolder> frames;
-    if (!options.FramesFolder.empty()) {
-        frames.emplace(options.FramesFolder);
-    }
-    if (svg) {
-        pictures.StartSvg(*svg);
-    }
-
-    TPictureRecipe recipe{options.StartValues, 0, PictureOptionsText(options)};
     const TSystemCounter clock;
     // Not beside trace lines on the same terminal, which it would run into.
     const bool showProgress = errIsTerminal && !options.Quiet && !(options.Trace && outIsTerminal);
-    std::unique_ptr<TFilmRecorder> film;
-    if (!options.FilmFile.empty()) {
-        film = std::make_unique<TFilmRecorder>(options, err, showProgress, clock);
-    }
-    TProgressLine progress(err, showProgress, film ? film->RunTicks() : options.Ticks, clock);
-    std::optional<TProgressPacer> pacer; // stopped before the line, whatever ends the job
-    if (showProgress) {
-        pacer.emplace(progress);
-    }
-    TRunSettings settings;
-    settings.Ticks = options.Ticks;
-    settings.WatchPicture = options.Json;
-    settings.TraceOut = options.Trace ? &out : nullptr;
-    settings.Progress = &progress;
-    if (frames || film) {
-        // With a film the frames are the film's.
-        settings.FrameEvery = film ? film->TicksPerFrame() : options.FrameEvery;
-        settings.Frame = [&](std::uint64_t ticks) {
-            recipe.Ticks = ticks;
-            const QImage& picture = pictures.Picture(recipe);
-            if (frames) {
-                frames->Write(picture);
-            }
-            if (film) {
-                film->Add(ticks, picture);
-            }
-        };
-    }
-    const TRunSummary summary = run.Run(settings);
-    progress.Update(summary.Ticks);
-
-    recipe.Ticks = summary.Ticks;
-    std::string lostRecipe; // said once the progress line is gone
-    if (png) {
-        progress.Stage("drawing and writing " + FileName(options.PngFile));
-        const QByteArray format = PictureFormatFor(options.PngFile, options.PictureSize());
-        WritePicture(*png, pictures.Picture(recipe), format);
-        if (!CarriesRecipe(format)) {
-            lostRecipe = FileName(options.PngFile) + " carries no recipe: a ." +
-                         format.toStdString() +
-                         " file has no room for one, so --values-from "
-                         "cannot make it again (a .png, .jpg, .ppm, .pgm, .pbm, .xpm or .xbm "
-                         "file carries it)";
-        }
-    }
-    if (svg) {
-        progress.Stage("writing " + FileName(options.SvgFile));
-        pictures.EndSvg(RecipeDescription(recipe));
-    }
-    if (film) {
-        progress.Stage("writing the film " + FileName(options.FilmFile));
-        film->Finish();
-    }
-    pacer.reset();
-    progress.Finish();
-    if (!lostRecipe.empty()) {
-        err << Name << lostRecipe << '\n';
+    TThreadPool pool(options.Threads);
+    const TRunSummary summary = RenderPictures(options, pool, {err, showProgress, clock}, out);
+    if (const std::string lost = LostRecipeNotice(options); !lost.empty()) {
+        err << Name << lost << '\n';
     }
     // A picture on standard output leaves the summary to standard error.
     std::ostream& summaryOut = WritesStandardOutput(options.PngFile) ||
@@ -162,6 +78,9 @@ int RenderMain(const std::vector<std::string>& arguments, std::ostream& out, std
             }
             CheckStandardOutput(out);
             return 0;
+        }
+        if (!options.BatchFile.empty()) {
+            return RenderBatch(options, out, err, errIsTerminal);
         }
         return Render(options, out, err, errIsTerminal, outIsTerminal);
     } catch (const TUsageError& error) {

@@ -4,6 +4,7 @@
 #include "app/FilmOptions.h"
 #include "app/FrameFolder.h"
 #include "app/NamedStartValues.h"
+#include "app/NumberedFileName.h"
 #include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr std::int32_t LargestScale = TPictureOptions::LargestScale;
 constexpr double LargestLineWidth = TPictureOptions::LargestLineWidth;
+constexpr std::uint64_t MostThreads = 1024;
 
 std::uint64_t WholeNumber(std::string_view option, std::string_view text, std::uint64_t least) {
     std::uint64_t number = 0;
@@ -79,7 +81,7 @@ struct TOption {
     void (*Apply)(TRenderOptions& options, std::string_view name, std::string_view value);
 };
 
-constexpr std::array<TOption, 24> Options = {{
+constexpr std::array<TOption, 26> Options = {{
     {"--help", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"-h", false, [](TRenderOptions& o, auto, auto) { o.Help = true; }},
     {"--version", false, [](TRenderOptions& o, auto, auto) { o.Version = true; }},
@@ -138,6 +140,17 @@ constexpr std::array<TOption, 24> Options = {{
      }},
     {"--random", true,
      [](TRenderOptions& o, auto name, auto value) { o.RandomSeed = WholeNumber(name, value, 0); }},
+    {"--batch", true,
+     [](TRenderOptions& o, auto name, auto value) { o.BatchFile = FileName(name, value); }},
+    {"--threads", true,
+     [](TRenderOptions& o, auto name, auto value) {
+         const std::uint64_t threads = WholeNumber(name, value, 1);
+         if (threads > MostThreads) {
+             throw TUsageError("--threads takes a whole number from 1 to 1024, not " +
+                               ShortQuoted(value));
+         }
+         o.Threads = static_cast<unsigned>(threads);
+     }},
     {"--trace", false, [](TRenderOptions& o, auto, auto) { o.Trace = true; }},
     {"--json", false, [](TRenderOptions& o, auto, auto) { o.Json = true; }},
     {"--quiet", false, [](TRenderOptions& o, auto, auto) { o.Quiet = true; }},
@@ -247,6 +260,38 @@ void CheckTogether(const TRenderOptions& options, bool everyGiven, bool lineWidt
     }
 }
 
+// The options a batch cannot take: start values of the command line (`valuesGiven`),
+// --values-from, --preset, --random, --frames, --film, --trace, standard output for a
+// picture, or a file name that is not a pattern.
+void CheckBatchOptions(const TRenderOptions& options, bool valuesGiven) {
+    if (valuesGiven || !options.ValuesFrom.empty() || !options.Preset.empty() ||
+        options.RandomSeed) {
+        throw TUsageError("--batch takes the start values from its lines; give no start "
+                          "values, --values-from, --preset or --random beside it");
+    }
+    for (const auto& [option, given] :
+         {std::pair{"--trace", options.Trace}, std::pair{"--frames", !options.FramesFolder.empty()},
+          std::pair{"--film", !options.FilmFile.empty()}}) {
+        if (given) {
+            throw TUsageError(std::string(option) + " takes one run; it cannot go with --batch");
+        }
+    }
+    for (const auto& [option, file] :
+         {std::pair{"--png", &options.PngFile}, std::pair{"--svg", &options.SvgFile}}) {
+        if (*file == "-") {
+            throw TUsageError(std::string(option) +
+                              " - cannot take a batch's pictures; give a name with %d");
+        }
+        if (!file->empty()) {
+            try {
+                NumberedFileName(*file, 1);
+            } catch (const TUsageError& error) {
+                throw TUsageError(std::string(option) + " " + error.what());
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool TRenderOptions::HasWindowColours() const {
@@ -291,6 +336,10 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     CheckFilmOptions(options);
     if (!options.PngFile.empty()) {
         PictureFormatFor(options.PngFile, options.PictureSize());
+    }
+    if (!options.BatchFile.empty()) {
+        CheckBatchOptions(options, !values.empty());
+        return options;
     }
     const int sources = (values.empty() ? 0 : 1) + (options.ValuesFrom.empty() ? 0 : 1) +
                         (options.Preset.empty() ? 0 : 1) + (options.RandomSeed ? 1 : 0);

@@ -33,6 +33,8 @@ struct TRenderOptions {
     std::string ValuesFrom;                  // the picture whose recipe gave the start values
     std::string Preset;                      // the preset that gave them, or "list"
     std::optional<std::uint64_t> RandomSeed; // the seed that drew them
+    std::string BatchFile; // lines of start values, one picture each; "-": standard input
+    unsigned Threads = 0;  // 0: one per processor
     bool Trace = false;
     bool Json = false;
     bool Quiet = false;

@@ -51,6 +51,7 @@ TRunSummary TRenderRun::Run(const TRunSettings& settings) {
     std::uint64_t whiteAtLastCheck = 0;
     std::uint64_t lastFrame = 0;
     bool framed = false;
+    counting_ = settings.WatchPicture || !settings.Ticks || settings.Frame;
     while (summary.Ticks < limit) {
         const TTickOutcome outcome = simulation_.Tick(line_, raster);
         ++summary.Ticks;
@@ -60,7 +61,7 @@ TRunSummary TRenderRun::Run(const TRunSettings& settings) {
             summary.RanAway = true;
             break;
         }
-        if ((settings.WatchPicture || !settings.Ticks) && MarkSegment()) {
+        if (counting_ && MarkSegment()) {
             summary.LastChange = summary.Ticks;
         }
         const bool crossed = outcome == TTickOutcome::Crossed;

@@ -31,7 +31,7 @@ struct TRunSettings {
     // CheckEvery ticks, and at most MaxTicks.
     std::optional<std::uint64_t> Ticks;
     // Whether to follow which pixels turn white, for LastChange and WhitePixels; always
-    // without Ticks. It costs a second walk of every segment.
+    // without Ticks and with Frame. It costs a second walk of every segment.
     bool WatchPicture = false;
     // One line per tick when set: tick column row crossing. Throws TOutputError when it
     // cannot be written.
@@ -61,6 +61,12 @@ public:
 
     const TPicture& Picture() const { return picture_; }
 
+    // The white pixels of the picture, while and after a run that counts them (one that
+    // watches the picture, runs without a tick count or writes frames); else none.
+    std::optional<std::uint64_t> WhitePixels() const {
+        return counting_ ? std::optional(whitePixels_) : std::nullopt;
+    }
+
 private:
     // Marks the pixels of the latest segment as drawn; true when one of them was new.
     bool MarkSegment();
@@ -71,5 +77,6 @@ private:
     TQZ_ParaLine markLine_;
     std::vector<std::uint8_t> drawn_; // 1 for each pixel of the picture that is white
     std::uint64_t whitePixels_ = 0;
+    bool counting_ = false;
     std::vector<TTraceFeed*> feeds_;
 };

@@ -5,6 +5,7 @@ std::string RenderUsage() {
     return R"(Usage: orbilux-render [options] [--] A1 B1 Phase1 Angle1 CX1 CV1 A2 B2 Phase2 Angle2 CX2 CV2
        orbilux-render [options] --values-from PICTURE|-
        orbilux-render [options] --preset NAME | --random SEED
+       orbilux-render [options] --batch FILE|-
 
 Traces the sum of the two bodies' positions as the Orbilux window does, from the twelve
 start values in the window's order ('.' as the decimal separator; negative values are
@@ -22,6 +23,13 @@ Run:
                      lists the names, each with what its picture shows
   --random SEED      take the start values Randomise draws from SEED, a whole number: the
                      same values for a seed on every machine
+  --batch FILE       one picture for each line of twelve start values in FILE ("-":
+                     standard input; blank lines and '#' lines passed over), on every
+                     processor; --png and --svg name them with one %d, the line's number:
+                     --png 'out-%04d.png'; not with --preset, --random, --frames, --film
+                     or --trace (default: no batch)
+  --threads N        threads for a batch, for painting the smooth line and for encoding
+                     PNG, 1 to 1024 (default: one for each processor this process may use)
 
 Pictures (default: none). Without the options below a picture is exactly the window's:
 800 by 600 pixels, white on black.
@@ -74,6 +82,8 @@ Example: orbilux-render --png trace.png 300 150 0 135 1 1 100 50 0 45 16.05 1
 
 Exit status: 0 done; 1 the run failed after it started: the motion ran away (the
 picture up to then is still written) or a file could not be written; 2 a bad command
-line, start values that make no run, or a picture onto or from a terminal.
+line, start values that make no run, or a picture onto or from a terminal. A batch:
+0 every picture done; 2 it cannot be read, or a line makes no run (each such line named,
+the others still rendered); else 1 a picture failed after its run started.
 )";
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/SmoothTrace.h"
 
+#include "core/TThreadPool.h"
 #include "core/TraceGeometry.h"
 
 #include <algorithm>
@@ -32,11 +33,11 @@ QImage BlankPicture(const TSmoothStyle& style) {
     return image;
 }
 
-// Bands enough for every processor to take several, so that one crowded with the line
-// does not hold up the rest; one band for one processor.
-std::int32_t BandsForProcessors() {
-    const unsigned processors = TWorkerPool::AvailableProcessors();
-    return processors == 1 ? 1 : static_cast<std::int32_t>(4 * processors);
+// Bands enough for every thread of `pool` to take several, so that one crowded with the
+// line does not hold up the rest; one band for one thread.
+std::int32_t BandsForThreads(const TThreadPool& pool) {
+    const unsigned threads = pool.Threads();
+    return threads == 1 ? 1 : static_cast<std::int32_t>(4 * threads);
 }
 
 } // namespace
@@ -60,9 +61,11 @@ bool TSmoothTrace::Tick(const TOscillatorModel& model) {
     return true;
 }
 
-TSmoothPicture::TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style, std::int32_t bands)
+TSmoothPicture::TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style, TThreadPool& pool,
+                               std::int32_t bands)
     : trace_(trace), image_(BlankPicture(style)),
-      stroke_(image_, LinePen(style), style.Scale, bands > 0 ? bands : BandsForProcessors()) {
+      stroke_(image_, LinePen(style), style.Scale, bands > 0 ? bands : BandsForThreads(pool),
+              pool) {
     trace_.WhenLong([this] { DrawKept(); });
 }
 

@@ -47,17 +47,19 @@ private:
     std::function<void()> whenLong_;
 };
 
-// The smooth line as an antialiased raster picture, drawn with Qt's painter on every
-// processor, in bands of rows (TBandedStroke). It draws the line in pieces as it grows, each
+// The smooth line as an antialiased raster picture, drawn with Qt's painter on a thread
+// pool's threads, in bands of rows (TBandedStroke). It draws the line in pieces as it grows, each
 // going on from the last point of the one before: the kept points each time LongLine of
 // them have gathered, and those kept since at each call of Picture. So the line's memory
 // stays bounded, and a film of frames costs no more than one picture. The painter is put
 // away between calls: the picture can then be read, and given texts, without a copy of it.
 class TSmoothPicture {
 public:
-    // Paints in `bands` bands of rows, or as many as keep every processor busy when 0; the
-    // pixels are the same. Throws std::bad_alloc when the picture cannot be had.
-    TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style, std::int32_t bands = 0);
+    // Paints on `pool`'s threads, which must outlive it, in `bands` bands of rows, or as many
+    // as keep every thread busy when 0; the pixels are the same. Throws std::bad_alloc when
+    // the picture cannot be had.
+    TSmoothPicture(TSmoothTrace& trace, const TSmoothStyle& style, TThreadPool& pool,
+                   std::int32_t bands = 0);
 
     QImage& Picture();
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/TracePictures.h"
 
-TTracePictures::TTracePictures(const TRenderOptions& options, TRenderRun& run)
+#include <algorithm>
+
+TTracePictures::TTracePictures(const TRenderOptions& options, TRenderRun& run, TThreadPool& pool)
     : options_(options),
       run_(run), style_{options.Scale, options.LineWidth, options.Color, options.Background} {
     const bool picture =
@@ -9,7 +11,7 @@ TTracePictures::TTracePictures(const TRenderOptions& options, TRenderRun& run)
     if (picture && options.Smooth) {
         smooth_ = std::make_unique<TSmoothTrace>(options.Scale);
         run.Add(*smooth_);
-        smoothPicture_ = std::make_unique<TSmoothPicture>(*smooth_, style_);
+        smoothPicture_ = std::make_unique<TSmoothPicture>(*smooth_, style_, pool);
     } else if (picture && options.Scale > 1) {
         scaled_ = std::make_unique<TScaledRaster>(options.Scale, options.Color, options.Background);
         run.Add(*scaled_);
@@ -21,14 +23,32 @@ const QImage& TTracePictures::Picture(const TPictureRecipe& recipe) {
     // setting them copies nothing.
     QImage* picture = &exact_;
     if (smoothPicture_) {
+        // Even a trace at rest draws over its end again, which changes the blended pixels.
         picture = &smoothPicture_->Picture();
+        ++version_;
     } else if (scaled_) {
         picture = &scaled_->Picture();
+        const uchar* bits = picture->constBits();
+        const auto size = static_cast<std::size_t>(picture->sizeInBytes());
+        // Only frames look back: a single picture keeps no copy of a large grid.
+        if (options_.FramesFolder.empty() || scaledBefore_.size() != size ||
+            !std::equal(bits, bits + size, scaledBefore_.begin())) {
+            if (!options_.FramesFolder.empty()) {
+                scaledBefore_.assign(bits, bits + size);
+            }
+            ++version_;
+        }
     } else {
-        const QImage& exact = run_.Picture().Image();
-        exact_ = options_.HasWindowColours()
-                     ? exact.copy()
-                     : RecolouredPicture(exact, options_.Color, options_.Background);
+        // The window's picture only ever gains white pixels: the same count, the same picture.
+        const std::optional<std::uint64_t> white = run_.WhitePixels();
+        if (!white || white != exactWhite_) {
+            const QImage& exact = run_.Picture().Image();
+            exact_ = options_.HasWindowColours()
+                         ? exact.copy()
+                         : RecolouredPicture(exact, options_.Color, options_.Background);
+            ++version_;
+        }
+        exactWhite_ = white;
     }
     WriteRecipe(*picture, recipe);
     return *picture;

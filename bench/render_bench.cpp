@@ -5,7 +5,7 @@
 // ticks: the processors given by the affinity of the thread that runs the command, which
 // the painting's threads take on.
 #include "app/RenderCommand.h"
-#include "app/WorkerPool.h"
+#include "core/TThreadPool.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -105,7 +105,7 @@ int main() {
     const double bigExact = Seconds(withBig({"--png", file("big-exact.png")}), 3);
     const double one = OnProcessors(1, [&] { return Seconds(smooth, 1); });
     const double two = OnProcessors(2, [&] { return Seconds(smooth, 1); });
-    const int processors = static_cast<int>(TWorkerPool::AvailableProcessors());
+    const int processors = static_cast<int>(TThreadPool::DefaultThreads());
     const double every = Seconds(smooth, 1);
     std::printf("\norbilux-render --smooth --scale 16, 10000000 ticks, picture written\n");
     std::printf("%-34s %10s %10s %10s  %-22s %s\n", "picture", "seconds", "x exact", "x 1 proc",

@@ -4,6 +4,7 @@
 #include "app/RecipePicture.h"
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
+#include "core/TThreadPool.h"
 #include "mainform/RememberedPictureOptions.h"
 #include "mainform/TPictureMenu.h"
 #include "platform/PictureFormats.h"
@@ -134,8 +135,9 @@ void TPictureActions::SavePicture() {
     const QImage image = PictureWithRecipe();
     try {
         TFileWriter file(path.toStdString());
+        TThreadPool pool;
         QString reason;
-        if (!WritePictureFile(file, image, format, reason) && file.WriteError() == 0) {
+        if (!WritePictureFile(file, image, format, pool, reason) && file.WriteError() == 0) {
             fail(reason.toStdString());
         }
         file.Commit();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PictureWriter.h"
 
+#include "platform/PngEncoder.h"
+
 #include <QIODevice>
 #include <QImageWriter>
 
@@ -87,7 +89,11 @@ bool CarriesRecipe(const QByteArray& format) {
 }
 
 bool WritePictureFile(QIODevice& device, const QImage& image, const QByteArray& format,
-                      QString& error) {
+                      TThreadPool& pool, QString& error) {
+    if (format == "png") {
+        WritePngImage(device, image, pool);
+        return true;
+    }
     QImageWriter writer;
     writer.setFormat(format);
     const std::optional<TCommentStyle> style = CommentStyleOf(format);

@@ -21,8 +21,9 @@
 namespace {
 
 // The new files not yet in place, for the signal handler to remove: a fixed table of the
-// names, since a handler may not allocate. Both programs have at most three open at once.
-constexpr std::size_t MostNewFiles = 16;
+// names, since a handler may not allocate. A run has at most three open at once, a batch
+// two on each of its threads.
+constexpr std::size_t MostNewFiles = 4096;
 std::array<std::atomic<const char*>, MostNewFiles> NewFiles{};
 
 // The signals that end a program by default and that a user sends to stop it.
@@ -87,7 +88,7 @@ std::string NameOf(const std::string& path) {
 }
 
 std::string RandomSuffix() {
-    static std::mt19937_64 generator{std::random_device{}()};
+    thread_local std::mt19937_64 generator{std::random_device{}()};
     constexpr const char* Digits = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::uint64_t bits = generator();
     std::string suffix;

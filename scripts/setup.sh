@@ -22,7 +22,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang clang-format clang-tidy
+  cmake ninja-build g++ clang clang-format clang-tidy zlib1g-dev
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
   libvpx-dev libwebm-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -140,6 +141,34 @@ TEST_F(RenderCommandLine, RefusesABadCommandLineWithOneMessageAndExitStatus2) {
         // After "--" an argument is a value even when it looks like an option.
         {QStringList{"--ticks", "1", "--", "--1"} + InitialValues().mid(1),
          "A1: '--1' is not a valid floating point value.", true},
+        {WithInitialValues({"--threads", "0"}), "--threads takes a whole number from 1, not '0'",
+         true},
+        {{"--batch", Path("none.txt")},
+         "cannot read the batch '" + Path("none.txt").toStdString() +
+             "': No such file or directory",
+         true},
+        {WithInitialValues({"--batch", "-"}),
+         "--batch takes the start values from its lines; give no start values, --values-from, "
+         "--preset or --random beside it",
+         true},
+        {{"--batch", "-", "--random", "7"}, "--batch takes the start values from its lines", true},
+        {{"--batch", "-", "--preset", "x"}, "--batch takes the start values from its lines", true},
+        {{"--batch", "-", "--frames", Path("f")},
+         "--frames takes one run; it cannot go with --batch",
+         true},
+        {{"--batch", "-", "--film", Path("f.webm")},
+         "--film takes one run; it cannot go with --batch",
+         true},
+        {{"--batch", "-", "--png", "-"}, "--png - cannot take a batch's pictures", true},
+        {{"--batch", "-", "--png", png},
+         "--png '" + png.toStdString() + "' is no name for each line's picture: give it one %d",
+         true},
+        {{"--batch", "-", "--svg", Path("%d-%x.svg")},
+         "--svg '" + Path("%d-%x.svg").toStdString() + "' is no name",
+         true},
+        {{"--batch", "-", "--png", Path("%d-%d.png")},
+         "--png '" + Path("%d-%d.png").toStdString() + "' is no name",
+         true},
         // What the window refuses, in its words.
         {ValuesWith(2, "1e18"),
          "Phase1 is too large: an angle must lie within \u00B15.16e17 degrees.", false},
@@ -188,10 +217,18 @@ TEST_F(RenderCommandLine, RunsUntilThePictureStopsChanging) {
 TEST_F(RenderCommandLine, ExplainsItselfAndTellsItsVersion) {
     const TRenderProcessResult help = RunRender({"--help"});
     EXPECT_EQ(help.Status, 0);
-    for (const char* option :
-         {"--ticks N", "--values-from FILE", "--png FILE", "--frames DIR", "--every N", "--scale K",
-          "--smooth", "--line-width W", "--color C", "--background C", "--svg FILE", "--trace",
-          "--json", "--quiet", "--version", "--help"}) {
+    const std::vector<const char*> options = {"--ticks N",      "--values-from FILE",
+                                              "--preset NAME",  "--random SEED",
+                                              "--batch FILE",   "--threads N",
+                                              "--png FILE",     "--frames DIR",
+                                              "--every N",      "--film FILE.webm",
+                                              "--scale K",      "--smooth",
+                                              "--line-width W", "--color C",
+                                              "--background C", "--svg FILE",
+                                              "--trace",        "--json",
+                                              "--quiet",        "--version",
+                                              "--help"};
+    for (const char* option : options) {
         EXPECT_THAT(help.Out, HasSubstr(std::string("\n  ") + option)) << option;
     }
     EXPECT_THAT(help.Out, HasSubstr("Exit status: 0 done; 1 the run failed"));

@@ -99,22 +99,19 @@ private:
     QTemporaryDir folder_;
 };
 
-TEST_F(RenderPictures, TheExactPictureIsTheCoresWrittenAsBeforeWithItsRecipe) {
+TEST_F(RenderPictures, TheExactPictureIsTheCoresWithItsRecipe) {
     const QString png = Path("exact.png");
     const TRenderProcessResult run = Render({"--png", png});
     ASSERT_THAT(run.Out, HasSubstr("ticks: 77824\n"));
 
-    // The resolution a picture records is the process's default, which the test's
-    // application changes.
     const QImage picture(png);
-    QImage core = CorePicture(77824);
-    core.setDotsPerMeterX(picture.dotsPerMeterX());
-    core.setDotsPerMeterY(picture.dotsPerMeterY());
-    QBuffer before;
-    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(core.save(&before, "PNG"));
-    EXPECT_EQ(WithoutTextChunks(FileBytes(png)), before.data())
-        << "the pixels and their encoding are the window's, byte for byte";
+    const QImage core = CorePicture(77824);
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB888), core);
+    QBuffer qts;
+    ASSERT_TRUE(qts.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(core.save(&qts, "PNG"));
+    EXPECT_LE(WithoutTextChunks(FileBytes(png)).size(), WithoutTextChunks(qts.data()).size())
+        << "no larger than Qt's own writer makes it";
 
     EXPECT_EQ(picture.text("Orbilux Values"), InitialValues().join(' '));
     EXPECT_EQ(picture.text("Orbilux Ticks"), "77824");
@@ -396,6 +393,28 @@ TEST_F(RenderPictures, AFilmUpToTheLastChangeEndsWhenThePictureDoes) {
     };
     EXPECT_EQ(pixels(frames.last()), QImage(finished).convertToFormat(QImage::Format_RGB32));
     EXPECT_NE(pixels(frames.last()), pixels(frames[frames.size() - 2]));
+}
+
+TEST_F(RenderPictures, FramesOfAPictureAtRestShareItsEncodingAndTellTheirTicks) {
+    // The window's values stop changing the picture before tick 12288.
+    for (const QStringList& options : {QStringList{}, QStringList{"--scale", "2"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const QString folder = Path("film" + options.join(""));
+        Render(QStringList{"--ticks", "20000", "--frames", folder, "--every", "2000"} + options);
+        const QDir film(folder);
+        const auto frame = [&film](int number) {
+            return film.filePath(QString("frame-%1.png").arg(number, 6, 10, QChar('0')));
+        };
+        EXPECT_NE(WithoutTextChunks(FileBytes(frame(1))), WithoutTextChunks(FileBytes(frame(2))));
+        for (int number = 8; number <= 10; ++number) {
+            EXPECT_EQ(WithoutTextChunks(FileBytes(frame(number))),
+                      WithoutTextChunks(FileBytes(frame(7))));
+            EXPECT_EQ(QImage(frame(number)).text("Orbilux Ticks").toInt(), number * 2000);
+        }
+        if (options.isEmpty()) {
+            EXPECT_EQ(QImage(frame(10)).convertToFormat(QImage::Format_RGB888), CorePicture(20000));
+        }
+    }
 }
 
 TEST_F(RenderPictures, FramesOfTheSmoothLineEndOnThePicture) {

@@ -13,29 +13,27 @@ namespace {
 TEST(RenderTerminal, APictureIsNeitherWrittenOntoNorReadFromATerminal) {
     const struct {
         QStringList Arguments;
-        TTerminalSetup Setup;
+        bool InputOnTerminal; // else standard output is the terminal
         std::string Says;
     } cases[] = {
-        {WithInitialValues({"--ticks", "10", "--png", "-"}),
-         {.OutputOnTerminal = true},
+        {WithInitialValues({"--ticks", "10", "--png", "-"}), false,
          "standard output is a terminal, which cannot show a picture; send it to a file or "
          "through a pipe"},
-        {WithInitialValues({"--ticks", "10", "--png", "/dev/stdout"}),
-         {.OutputOnTerminal = true},
+        {WithInitialValues({"--ticks", "10", "--png", "/dev/stdout"}), false,
          "'/dev/stdout' is a terminal, which cannot show a picture; send it to a file or "
          "through a pipe"},
-        {WithInitialValues({"--ticks", "10", "--film", "-"}),
-         {.OutputOnTerminal = true},
+        {WithInitialValues({"--ticks", "10", "--film", "-"}), false,
          "standard output is a terminal, which cannot show a film; send it to a file or "
          "through a pipe"},
         {{"--values-from", "-"},
-         {.InputOnTerminal = true},
+         true,
          "standard input is a terminal, not a picture; give the picture through a pipe or by "
          "its name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
-        const TTerminalRun run = RunOnTerminal(c.Arguments, c.Setup);
+        const TTerminalRun run = RunOnTerminal(c.Arguments, {.OutputOnTerminal = !c.InputOnTerminal,
+                                                             .InputOnTerminal = c.InputOnTerminal});
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Terminal, "orbilux-render: " + c.Says + "\r\n");
         EXPECT_EQ(run.Out, "");

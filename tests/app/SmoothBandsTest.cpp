@@ -2,6 +2,7 @@
 #include "app/SmoothTrace.h"
 #include "core/Simulation.h"
 #include "core/StartValues.h"
+#include "core/TThreadPool.h"
 
 #include <QColor>
 #include <QImage>
@@ -31,10 +32,11 @@ struct TCase {
 
 // The smooth picture of `c` painted in `bands` bands.
 QImage Painted(const TCase& c, std::int32_t bands) {
+    TThreadPool pool(4);
     TSimulation simulation{};
     StartSimulation(simulation, *c.Values);
     TSmoothTrace trace(c.Style.Scale);
-    TSmoothPicture picture(trace, c.Style, bands);
+    TSmoothPicture picture(trace, c.Style, pool, bands);
     trace.Start(simulation.Model);
     std::vector<std::uint8_t> exact(std::size_t{Trace::Width} * Trace::Height * 3);
     const TTraceRaster raster{exact.data(), std::ptrdiff_t{Trace::Width} * 3};

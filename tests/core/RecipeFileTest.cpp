@@ -206,8 +206,8 @@ TEST(RecipeFile, AsksItsInflaterOnlyForTheRecipesSoundTexts) {
     const struct {
         const char* What = "";
         std::string Bytes;
-        std::string AnswerText;
-        bool AnswerEnded;
+        std::string Answer; // the inflater's text
+        bool AnswerEnded;   // and whether its stream ended
         std::size_t Asked;
         std::string Says; // empty: the values are read
     } cases[] = {
@@ -224,7 +224,7 @@ TEST(RecipeFile, AsksItsInflaterOnlyForTheRecipesSoundTexts) {
         const auto inflate = [&](std::string_view compressed, std::size_t limit) {
             EXPECT_EQ(limit, LongestRecipeText);
             asked.emplace_back(compressed);
-            return TInflatedText{c.AnswerText, c.AnswerEnded};
+            return TInflatedText{c.Answer, c.AnswerEnded};
         };
         TMemorySource source(c.Bytes);
         try {
