@@ -11,7 +11,8 @@
 #     seconds; then `make deb`.
 #  2. A second fresh root gets that package with `apt install ./orbilux_*.deb` (without
 #     recommended packages), which proves its dependencies complete: the renderer runs on
-#     the window's initial values and must draw the picture the build draws, and the window
+#     the window's initial values and must draw the picture and make the film the build
+#     does (a WebM film that ffprobe reads as VP9), and the window
 #     must still be running after a few seconds on the offscreen platform.
 #
 # The logs and the downloaded base system (a tarball, for the next run) stay in
@@ -258,7 +259,12 @@ in_root "$build_root" make -C /root/orbilux deb >"$work/make-deb.log" 2>&1 ||
 debs=("$build_root"/root/orbilux/build/release/orbilux_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "make deb made no single package: ${debs[*]}"
 deb=$(basename "${debs[0]}")
-echo "$deb"
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+echo "$deb: Depends: $depends"
+# The film's encoder and the window's X connection are linked directly.
+for library in libvpx7 libxcb1; do
+  grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "$deb does not depend on $library"
+done
 
 step "second root: debootstrap, then apt install ./$deb"
 make_root "$package_root"
@@ -279,6 +285,19 @@ cmp "$work/packaged-render.txt" "$work/built-render.txt" ||
 cmp "$package_root/tmp/packaged.png" "$build_root/tmp/built.png" ||
   fail "the packaged renderer draws another picture than the build's"
 echo "orbilux-render: the same report and the same picture as the build's"
+# A film takes libvpx, which the package must have brought: the same bytes as the build's,
+# and VP9 to the first root's ffprobe.
+in_root "$package_root" orbilux-render --quiet --ticks 20000 --seconds 1 \
+  --film /tmp/packaged.webm "${start_values[@]}" >/dev/null || fail "the packaged orbilux-render made no film"
+in_root "$build_root" /root/orbilux/build/release/app/orbilux-render --quiet --ticks 20000 \
+  --seconds 1 --film /tmp/built.webm "${start_values[@]}" >/dev/null || fail "the built orbilux-render made no film"
+cmp "$package_root/tmp/packaged.webm" "$build_root/tmp/built.webm" ||
+  fail "the packaged renderer makes another film than the build's"
+cp "$package_root/tmp/packaged.webm" "$build_root/tmp/"
+codec=$(in_root "$build_root" ffprobe -v error -show_entries stream=codec_name -of csv=p=0 \
+  /tmp/packaged.webm) || fail "ffprobe cannot read the packaged renderer's film"
+[[ $codec == vp9 ]] || fail "the packaged renderer's film is '$codec' to ffprobe, not VP9"
+echo "orbilux-render: the same film as the build's, VP9 to ffprobe"
 status=0
 in_root "$package_root" env QT_QPA_PLATFORM=offscreen timeout "$window_seconds" orbilux \
   >"$work/packaged-window.log" 2>&1 || status=$?
