@@ -140,8 +140,12 @@ in_root() { # in_root ROOT COMMAND...
   local root=$1
   shift
   chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${trust[@]}" "$@"
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${trust[@]}" \
+    "${parallel[@]}" "$@"
 }
+# A build's parallel jobs, as this machine's caller asked for them, reach the roots' builds.
+parallel=()
+[[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] && parallel=(CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL")
 # This machine's own certificate authorities (a network that inspects TLS has one) go into
 # each root with its resolver, and Node.js, which keeps its own list, is told to read the
 # system's, so that npm reaches its registry from the root as from this machine.
