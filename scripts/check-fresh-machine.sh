@@ -217,11 +217,13 @@ step "make web-serve in the first root"
 serve_log=$work/make-web-serve.log
 in_root "$build_root" setsid make -C /root/orbilux web-serve WEB_PORT=0 >"$serve_log" 2>&1 &
 serve_pid=$!
-until grep -q 'at http://127\.0\.0\.1:[0-9]*/' "$serve_log"; do
+# The server's own line, not the build's hint before it, which names the port asked for (0).
+served='^Serving .* at http://127\.0\.0\.1:[0-9]+/'
+until grep -Eq "$served" "$serve_log"; do
   kill -0 "$serve_pid" 2>/dev/null || { tail -20 "$serve_log"; fail "make web-serve ended before it served"; }
   sleep 1
 done
-address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$serve_log" | head -1)
+address=$(grep -E "$served" "$serve_log" | grep -Eo 'http://127\.0\.0\.1:[0-9]+/' | head -1)
 # The page and its module, as a browser asks for them: the worker names the module's loader,
 # which names the module, each by its content's hash.
 in_root "$build_root" node -e '
