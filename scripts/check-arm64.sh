@@ -28,6 +28,22 @@ build=$PWD/build/arm64
 out=$build/check
 start=$(date +%s)
 
+# A build's last line when it passes; when it fails, its failing commands and their errors.
+quiet_build() { # quiet_build LOG CMAKE-BUILD-ARGUMENTS...
+  local log=$1
+  shift
+  if cmake --build "$@" >"$log" 2>&1; then
+    tail -n 1 "$log"
+  else
+    if grep -q '^FAILED:' "$log"; then
+      grep -E -A 12 '^FAILED:' "$log" | head -n 80 || true
+    else
+      tail -n 40 "$log"
+    fi
+    echo "the build failed; its whole output: $log"
+    return 1
+  fi
+}
 step() { printf '\n== %s (%d s)\n' "$1" $(($(date +%s) - start)); }
 as_root() { if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi; }
 
@@ -43,12 +59,12 @@ grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-aarch64 2>/dev/null &&
 step "the project for arm64"
 cmake -S . -B "$build" -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake \
   -DCMAKE_BUILD_TYPE=Release -DORBILUX_WERROR=ON >/dev/null
-cmake --build "$build" | tail -n 1
+quiet_build "$build/check-build.log" "$build"
 file -b "$build/app/orbilux-render" | cut -d, -f1-2
 
 step "the renderer and the trace states natively"
 cmake --preset release >/dev/null
-cmake --build --preset release --target orbilux-render orbilux_trace_states | tail -n 1
+quiet_build "$build/check-native-build.log" --preset release --target orbilux-render orbilux_trace_states
 
 step "the core's tests and the renderer's tests under qemu"
 # qemu 7.2 refuses the clone() by which Qt starts a process; scripts/qemu-no-pidfd.c makes Qt

@@ -11,7 +11,8 @@
 #     seconds; then `make deb`.
 #  2. A second fresh root gets that package with `apt install ./orbilux_*.deb` (without
 #     recommended packages), which proves its dependencies complete: the renderer runs on
-#     the window's initial values and must draw the picture the build draws, and the window
+#     the window's initial values and must draw the picture and make the film the build
+#     does (a WebM film that ffprobe reads as VP9), and the window
 #     must still be running after a few seconds on the offscreen platform.
 #
 # The logs and the downloaded base system (a tarball, for the next run) stay in
@@ -139,8 +140,12 @@ in_root() { # in_root ROOT COMMAND...
   local root=$1
   shift
   chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${trust[@]}" "$@"
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${trust[@]}" \
+    "${parallel[@]}" "$@"
 }
+# A build's parallel jobs, as this machine's caller asked for them, reach the roots' builds.
+parallel=()
+[[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] && parallel=(CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL")
 # This machine's own certificate authorities (a network that inspects TLS has one) go into
 # each root with its resolver, and Node.js, which keeps its own list, is told to read the
 # system's, so that npm reaches its registry from the root as from this machine.
@@ -212,11 +217,13 @@ step "make web-serve in the first root"
 serve_log=$work/make-web-serve.log
 in_root "$build_root" setsid make -C /root/orbilux web-serve WEB_PORT=0 >"$serve_log" 2>&1 &
 serve_pid=$!
-until grep -q 'at http://127\.0\.0\.1:[0-9]*/' "$serve_log"; do
+# The server's own line, not the build's hint before it, which names the port asked for (0).
+served='^Serving .* at http://127\.0\.0\.1:[0-9]+/'
+until grep -Eq "$served" "$serve_log"; do
   kill -0 "$serve_pid" 2>/dev/null || { tail -20 "$serve_log"; fail "make web-serve ended before it served"; }
   sleep 1
 done
-address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$serve_log" | head -1)
+address=$(grep -E "$served" "$serve_log" | grep -Eo 'http://127\.0\.0\.1:[0-9]+/' | head -1)
 # The page and its module, as a browser asks for them: the worker names the module's loader,
 # which names the module, each by its content's hash.
 in_root "$build_root" node -e '
@@ -258,7 +265,12 @@ in_root "$build_root" make -C /root/orbilux deb >"$work/make-deb.log" 2>&1 ||
 debs=("$build_root"/root/orbilux/build/release/orbilux_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "make deb made no single package: ${debs[*]}"
 deb=$(basename "${debs[0]}")
-echo "$deb"
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+echo "$deb: Depends: $depends"
+# The film's encoder and the window's X connection are linked directly.
+for library in libvpx7 libxcb1; do
+  grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "$deb does not depend on $library"
+done
 
 step "second root: debootstrap, then apt install ./$deb"
 make_root "$package_root"
@@ -279,6 +291,19 @@ cmp "$work/packaged-render.txt" "$work/built-render.txt" ||
 cmp "$package_root/tmp/packaged.png" "$build_root/tmp/built.png" ||
   fail "the packaged renderer draws another picture than the build's"
 echo "orbilux-render: the same report and the same picture as the build's"
+# A film takes libvpx, which the package must have brought: the same bytes as the build's,
+# and VP9 to the first root's ffprobe.
+in_root "$package_root" orbilux-render --quiet --ticks 20000 --seconds 1 \
+  --film /tmp/packaged.webm "${start_values[@]}" >/dev/null || fail "the packaged orbilux-render made no film"
+in_root "$build_root" /root/orbilux/build/release/app/orbilux-render --quiet --ticks 20000 \
+  --seconds 1 --film /tmp/built.webm "${start_values[@]}" >/dev/null || fail "the built orbilux-render made no film"
+cmp "$package_root/tmp/packaged.webm" "$build_root/tmp/built.webm" ||
+  fail "the packaged renderer makes another film than the build's"
+cp "$package_root/tmp/packaged.webm" "$build_root/tmp/"
+codec=$(in_root "$build_root" ffprobe -v error -show_entries stream=codec_name -of csv=p=0 \
+  /tmp/packaged.webm) || fail "ffprobe cannot read the packaged renderer's film"
+[[ $codec == vp9 ]] || fail "the packaged renderer's film is '$codec' to ffprobe, not VP9"
+echo "orbilux-render: the same film as the build's, VP9 to ffprobe"
 status=0
 in_root "$package_root" env QT_QPA_PLATFORM=offscreen timeout "$window_seconds" orbilux \
   >"$work/packaged-window.log" 2>&1 || status=$?

@@ -25,6 +25,22 @@ export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 start=$(date +%s)
 
+# A build's last line when it passes; when it fails, its failing commands and their errors.
+quiet_build() { # quiet_build LOG CMAKE-BUILD-ARGUMENTS...
+  local log=$1
+  shift
+  if cmake --build "$@" >"$log" 2>&1; then
+    tail -n 1 "$log"
+  else
+    if grep -q '^FAILED:' "$log"; then
+      grep -E -A 12 '^FAILED:' "$log" | head -n 80 || true
+    else
+      tail -n 40 "$log"
+    fi
+    echo "the build failed; its whole output: $log"
+    return 1
+  fi
+}
 step() { printf '\n== %s (%d s)\n' "$1" $(($(date +%s) - start)); }
 
 step "wine prefix"
@@ -42,7 +58,7 @@ fi
 step "the core natively"
 cmake -S . -B "$work/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBILUX_WERROR=ON \
   -DORBILUX_BUILD_GUI=OFF -DORBILUX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$work/native" --target orbilux_trace_states | tail -n 1
+quiet_build "$work/native-build.log" "$work/native" --target orbilux_trace_states
 rm -rf "$work/states" && mkdir -p "$work/states/native"
 "$work/native/bench/orbilux_trace_states" "$work/states/native" >"$work/states/native/states.txt"
 
@@ -56,7 +72,7 @@ for tick in x87 portable; do
   cmake -S . -B "$core" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DORBILUX_WERROR=ON -DORBILUX_BUILD_GUI=OFF -DORBILUX_PORTABLE_TICK=$portable \
     -DGTest_DIR="$work/googletest/lib/cmake/GTest" >/dev/null
-  cmake --build "$core" | tail -n 1
+  quiet_build "$core/check-build.log" "$core"
 
   step "the core's tests under wine, the $tick tick"
   ctest --test-dir "$core" --output-on-failure -j 8 >"$core/check-ctest.log" 2>&1 ||

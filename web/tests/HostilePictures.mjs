@@ -3,17 +3,24 @@
 // kind of compressed text chunk, under the recipe's key and under another, and a recipe
 // whose check sum is wrong. Each with what opening it must give: the boxes' texts or the
 // error box's text.
-import { crc32, createDeflate, deflateSync } from "node:zlib";
+import { createDeflate, deflateSync, gzipSync } from "node:zlib";
 
 export const RecipeValues = ["250", "250", "0", "0", "1", "0.3", "120", "40", "90", "30", "9.1", "0.3"];
 const Values = RecipeValues.join(" ");
+
+// The CRC-32 of PNG's chunks is gzip's: a gzip member ends with its data's, then its size.
+// (Debian 12's Node.js 18 has no zlib.crc32.)
+function Crc32(bytes) {
+  const member = gzipSync(bytes, { level: 0 });
+  return member.readUInt32LE(member.length - 8);
+}
 
 function Chunk(type, data) {
   const typed = Buffer.concat([Buffer.from(type, "latin1"), data]);
   const length = Buffer.alloc(4);
   length.writeUInt32BE(data.length);
   const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(crc32(typed));
+  crc.writeUInt32BE(Crc32(typed));
   return Buffer.concat([length, typed, crc]);
 }
 
