@@ -197,7 +197,28 @@ TStartValues ConvertStartValues(const std::vector<std::string_view>& texts) {
     }
 }
 
-void ReadValuesFrom(TRenderOptions& options) {
+// The film and the --png format take the picture at its size.
+void CheckOutputsTakeThePicture(const TRenderOptions& options) {
+    CheckFilmOptions(options);
+    if (!options.PngFile.empty()) {
+        PictureFormatFor(options.PngFile, options.PictureSize());
+    }
+}
+
+// The options that shape the picture, which a recipe carries.
+constexpr std::array<std::string_view, 5> PictureOptionNames = {
+    "--scale", "--smooth", "--line-width", "--color", "--background"};
+
+bool IsPictureOption(std::string_view argument) {
+    const std::string_view name = argument.substr(0, argument.find('='));
+    return std::find(PictureOptionNames.begin(), PictureOptionNames.end(), name) !=
+           PictureOptionNames.end();
+}
+
+// The values and ticks of the recipe of --values-from, and its picture's options unless
+// the command line gives picture options of its own (`pictureOptionsGiven`), which then
+// take the place of them all.
+void ReadValuesFrom(TRenderOptions& options, bool pictureOptionsGiven) {
     try {
         if (options.ValuesFrom == "-" && ::isatty(STDIN_FILENO) == 1) {
             throw TTerminalError("standard input is a terminal, not a picture; give the picture "
@@ -208,6 +229,14 @@ void ReadValuesFrom(TRenderOptions& options) {
                                           : ReadRecipeFile(options.ValuesFrom);
         options.StartValues = recipe.Values;
         options.Ticks = options.Ticks ? options.Ticks : recipe.Ticks;
+        if (!pictureOptionsGiven && !recipe.Options.empty()) {
+            const TPictureOptions taken = ParsePictureOptionsText(recipe.Options);
+            options.Scale = taken.Scale;
+            options.Smooth = taken.Smooth;
+            options.LineWidth = taken.LineWidth;
+            options.Color = QColor::fromRgba(taken.Color);
+            options.Background = QColor::fromRgba(taken.Background);
+        }
     } catch (const Exception& error) {
         throw TUsageError(ErrorBoxText(error.Message()));
     }
@@ -315,6 +344,7 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     std::vector<std::string_view> values;
     bool everyGiven = false;
     bool lineWidthGiven = false;
+    bool pictureOptionsGiven = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -325,6 +355,7 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
         } else {
             everyGiven = everyGiven || argument.starts_with("--every");
             lineWidthGiven = lineWidthGiven || argument.starts_with("--line-width");
+            pictureOptionsGiven = pictureOptionsGiven || IsPictureOption(argument);
             ApplyOption(options, arguments, i);
         }
     }
@@ -333,10 +364,7 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     }
     options.FrameEveryGiven = everyGiven;
     CheckTogether(options, everyGiven, lineWidthGiven);
-    CheckFilmOptions(options);
-    if (!options.PngFile.empty()) {
-        PictureFormatFor(options.PngFile, options.PictureSize());
-    }
+    CheckOutputsTakeThePicture(options);
     if (!options.BatchFile.empty()) {
         CheckBatchOptions(options, !values.empty());
         return options;
@@ -356,7 +384,8 @@ TRenderOptions ParseRenderArguments(const std::vector<std::string>& arguments) {
     } else if (!values.empty()) {
         throw TUsageError("give the twelve start values or --values-from, not both");
     } else {
-        ReadValuesFrom(options);
+        ReadValuesFrom(options, pictureOptionsGiven);
+        CheckOutputsTakeThePicture(options); // at the size of the recipe's options
     }
     return options;
 }

@@ -17,8 +17,9 @@ Run:
                      600 picture has not changed for 65536 ticks, at most 20000000; with
                      --values-from, the ticks of that picture)
   --values-from FILE read the twelve start values from the recipe a picture written by
-                     Orbilux carries; "-" reads it from standard input (default: the
-                     values on the command line)
+                     Orbilux carries, with its ticks and its picture's options unless
+                     options of the picture are given; "-" reads it from standard input
+                     (default: the values on the command line)
   --preset NAME      take the start values of a picture of the gallery; --preset list
                      lists the names, each with what its picture shows
   --random SEED      take the start values Randomise draws from SEED, a whole number: the

@@ -78,6 +78,25 @@ TEST_F(RenderRecipe, EveryPictureTheRendererWritesIsMadeAgain) {
     }
 }
 
+// A picture drawn with options is made again with them; options on the command line take
+// the place of all the recipe's.
+TEST_F(RenderRecipe, APicturesOptionsAreMadeAgainUnlessTheCommandLineGivesItsOwn) {
+    const QString first = Path("first.png");
+    ASSERT_EQ(RunRender(WithInitialValues({"--ticks", "3000", "--scale", "2", "--smooth", "--color",
+                                           "#ff8000", "--png", first}))
+                  .Status,
+              0);
+    const QString again = Path("again.png");
+    ASSERT_EQ(RunRender({"--values-from", first, "--png", again}).Status, 0);
+    EXPECT_EQ(QImage(again), QImage(first)) << "the recipe's options";
+
+    const QString own = Path("own.png");
+    ASSERT_EQ(RunRender({"--values-from", first, "--scale", "1", "--png", own}).Status, 0);
+    const QString exact = Path("exact.png");
+    ASSERT_EQ(RunRender(WithInitialValues({"--ticks", "3000", "--png", exact})).Status, 0);
+    EXPECT_EQ(QImage(own), QImage(exact)) << "the command line's options alone";
+}
+
 // The formats without text chunks: those with room for comments carry the recipe there, and
 // decode to the very picture; one without any says so when it is written.
 TEST_F(RenderRecipe, AFormatWithoutTextsCarriesTheRecipeInCommentsOrSaysItCannot) {
