@@ -4,27 +4,13 @@
 #include "core/Exceptions.h"
 #include "core/StartValuesText.h"
 #include "core/StrToFloat.h"
+#include "core/Words.h"
 
 #include <charconv>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        if (text[position] == ' ') {
-            ++position;
-            continue;
-        }
-        const std::size_t end = std::min(text.find(' ', position), text.size());
-        words.push_back(text.substr(position, end - position));
-        position = end;
-    }
-    return words;
-}
 
 [[noreturn]] void Refuse(std::string_view option, std::string_view value, const char* what) {
     throw Exception("the picture's option " + std::string(option) + " takes " + what + ", not " +
@@ -81,7 +67,7 @@ std::string PictureOptionsText(const TPictureOptions& options) {
 
 TPictureOptions ParsePictureOptionsText(std::string_view text) {
     TPictureOptions options;
-    const std::vector<std::string_view> words = Words(text);
+    const std::vector<std::string_view> words = SpaceSeparatedWords(text);
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view option = words[i];
         if (option == "--smooth") {

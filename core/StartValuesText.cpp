@@ -4,6 +4,7 @@
 #include "core/Exceptions.h"
 #include "core/FloatChars.h"
 #include "core/StrToFloat.h"
+#include "core/Words.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -60,16 +61,5 @@ TStartValues ParseStartValueTexts(const std::vector<std::string_view>& texts) {
 }
 
 TStartValues ParseStartValuesText(std::string_view text) {
-    std::vector<std::string_view> texts;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        if (text[position] == ' ') {
-            ++position;
-            continue;
-        }
-        const std::size_t end = std::min(text.find(' ', position), text.size());
-        texts.push_back(text.substr(position, end - position));
-        position = end;
-    }
-    return ParseStartValueTexts(texts);
+    return ParseStartValueTexts(SpaceSeparatedWords(text));
 }

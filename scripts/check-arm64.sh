@@ -28,22 +28,8 @@ build=$PWD/build/arm64
 out=$build/check
 start=$(date +%s)
 
-# A build's last line when it passes; when it fails, its failing commands and their errors.
-quiet_build() { # quiet_build LOG CMAKE-BUILD-ARGUMENTS...
-  local log=$1
-  shift
-  if cmake --build "$@" >"$log" 2>&1; then
-    tail -n 1 "$log"
-  else
-    if grep -q '^FAILED:' "$log"; then
-      grep -E -A 12 '^FAILED:' "$log" | head -n 80 || true
-    else
-      tail -n 40 "$log"
-    fi
-    echo "the build failed; its whole output: $log"
-    return 1
-  fi
-}
+# shellcheck source=scripts/quiet-build.sh
+source scripts/quiet-build.sh
 step() { printf '\n== %s (%d s)\n' "$1" $(($(date +%s) - start)); }
 as_root() { if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi; }
 
