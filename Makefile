@@ -3,7 +3,8 @@
 #   make run    installs what is missing, builds the optimised program and starts it
 #   make test   installs what is missing, builds everything with warnings as errors, runs the tests
 #   make bench  builds the optimised benchmarks and prints their tables
-#   make lint   clang-format in check mode and clang-tidy over the dev build
+#   make lint   clang-format in check mode, clang-tidy over the dev build and the page's
+#               WebAssembly-only sources, and ESLint over the page's JavaScript
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
 #   make test-release   the optimised tick against its oracle, and the model's, simulation's
 #               and pictures' tests, all optimised
@@ -44,7 +45,7 @@ test: setup-web web
 	cmake --build --preset dev
 	ctest --preset dev
 
-lint: setup
+lint: setup-web web
 	bash scripts/lint.sh
 
 test-release: setup

@@ -99,8 +99,8 @@ public:
     // How often a front end refreshes the view while running: 20 times a second.
     static constexpr int RefreshMilliseconds = 50;
 
-    // The refresh, every RefreshMilliseconds: true when the picture is to be copied onto the view, that
-    // is while running; the texts due (TextsDue) are then to be shown.
+    // The refresh, every RefreshMilliseconds: true when the picture is to be copied onto the view,
+    // that is while running; the texts due (TextsDue) are then to be shown.
     bool Refresh();
 
     // Stop: the model, the picture and the period meter keep their state.
