@@ -143,14 +143,23 @@ std::vector<const TComponent*> TabChain() {
     return order;
 }
 
-std::string_view RunningValueBoxName(TRunningValue value) {
-    return RunningValueBoxes[static_cast<std::size_t>(value)];
+std::array<std::string_view, StartValueCount> StartBoxNames() {
+    std::array<std::string_view, StartValueCount> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = StartValueName(static_cast<TStartValue>(i));
+    }
+    return names;
+}
+
+std::array<std::string_view, RunningValueCount> RunningValueBoxNames() {
+    return RunningValueBoxes;
 }
 
 std::array<std::string_view, StartValueCount> StartBoxTexts() {
     std::array<std::string_view, StartValueCount> texts{};
+    const auto names = StartBoxNames();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = Component(StartValueName(static_cast<TStartValue>(i))).Text;
+        texts[i] = Component(names[i]).Text;
     }
     return texts;
 }

@@ -51,6 +51,9 @@ std::vector<const TComponent*> TabChain();
 // "." as their decimal separator.
 std::array<std::string_view, StartValueCount> StartBoxTexts();
 
-// The boxes that show the running values and the mean period.
-std::string_view RunningValueBoxName(TRunningValue value);
+// The start boxes' names in Run's order (StartValueName of each).
+std::array<std::string_view, StartValueCount> StartBoxNames();
+
+// The boxes that show the running values, in TRunningValue's order, and the mean period.
+std::array<std::string_view, RunningValueCount> RunningValueBoxNames();
 inline constexpr std::string_view MeanPeriodBoxName = "ddT";

@@ -3,7 +3,6 @@
 // of the page the core decides. Every list crosses as a plain JavaScript array or object,
 // so the worker holds no handle it would have to delete but the run itself.
 #include "core/ComponentTable.h"
-#include "core/StartValues.h"
 #include "core/TraceGeometry.h"
 #include "core/TraceRun.h"
 #include "web/src/TBrowserCounter.h"
@@ -53,18 +52,10 @@ val BoxTexts(const TBoxTexts& texts) {
 // What the page takes from the core rather than knowing it: the boxes in the run's orders,
 // the picture's size, the refresh period and the start texts in the user's separator.
 val PageFacts(const TWebRun& run) {
-    std::array<std::string_view, StartValueCount> startBoxes{};
-    for (std::size_t i = 0; i < startBoxes.size(); ++i) {
-        startBoxes[i] = StartValueName(static_cast<TStartValue>(i));
-    }
-    std::array<std::string_view, RunningValueCount> valueBoxes{};
-    for (std::size_t i = 0; i < valueBoxes.size(); ++i) {
-        valueBoxes[i] = RunningValueBoxName(static_cast<TRunningValue>(i));
-    }
     val facts = val::object();
-    facts.set("startBoxes", Array(startBoxes));
+    facts.set("startBoxes", Array(StartBoxNames()));
     facts.set("startTexts", Array(run.StartTexts()));
-    facts.set("runningValueBoxes", Array(valueBoxes));
+    facts.set("runningValueBoxes", Array(RunningValueBoxNames()));
     facts.set("meanPeriodBox", std::string(MeanPeriodBoxName));
     facts.set("pictureWidth", Trace::Width);
     facts.set("pictureHeight", Trace::Height);

@@ -3,7 +3,6 @@
 
 #include "core/ComponentTable.h"
 #include "core/Exceptions.h"
-#include "core/StartValues.h"
 
 #include <algorithm>
 #include <cctype>
@@ -231,19 +230,13 @@ std::string ComponentsJson() {
         first = false;
     }
     std::vector<std::string_view> chain;
-    for (const TComponent* component : TabChain()) {
+    const std::vector<const TComponent*> tabChain = TabChain();
+    chain.reserve(tabChain.size());
+    for (const TComponent* component : tabChain) {
         chain.push_back(component->Name);
     }
-    std::vector<std::string_view> startBoxes;
-    for (int i = 0; i < StartValueCount; ++i) {
-        startBoxes.push_back(StartValueName(static_cast<TStartValue>(i)));
-    }
-    std::vector<std::string_view> valueBoxes;
-    for (int i = 0; i < RunningValueCount; ++i) {
-        valueBoxes.push_back(RunningValueBoxName(static_cast<TRunningValue>(i)));
-    }
     return json + "\n  ],\n  \"tabChain\": " + JsonList(chain) +
-           ",\n  \"startBoxes\": " + JsonList(startBoxes) +
-           ",\n  \"runningValueBoxes\": " + JsonList(valueBoxes) +
+           ",\n  \"startBoxes\": " + JsonList(StartBoxNames()) +
+           ",\n  \"runningValueBoxes\": " + JsonList(RunningValueBoxNames()) +
            ",\n  \"meanPeriodBox\": " + Quoted(MeanPeriodBoxName) + "\n}\n";
 }
