@@ -17,9 +17,12 @@ export async function InstallHooks(page) {
   await page.waitForFunction(() => window.OrbiluxPage !== undefined);
 }
 
-export async function OpenPage(browser, address, query = "") {
+export async function OpenPage(browser, address, query = "", viewport = null) {
   const page = await browser.newPage();
   await page.setBypassCSP(true);
+  if (viewport) {
+    await page.setViewport(viewport);
+  }
   // Every wait waits for what it waits for, however long: the test's own time limit ends a hang.
   page.setDefaultTimeout(0);
   const problems = [];
