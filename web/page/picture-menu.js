@@ -5,13 +5,13 @@ import { ToWorker } from "./messages.js";
 
 const $ = (id) => document.getElementById(id);
 
-const Shortcuts = [
-  { ctrl: true, shift: true, alt: false, code: "KeyC", action: "CopyPicture" },
-  { ctrl: true, shift: true, alt: false, code: "KeyS", action: "SavePicture" },
-  { ctrl: true, shift: false, alt: true, code: "KeyC", action: "CopyValues" },
-  { ctrl: true, shift: false, alt: true, code: "KeyL", action: "CopyLink" },
-  { ctrl: true, shift: false, alt: true, code: "KeyO", action: "OpenPicture" },
-];
+// Each item's shortcut as its aria-keyshortcuts says it ("Control+Shift+C"), Control being
+// Command on a Mac.
+function Shortcut(item) {
+  const keys = item.getAttribute("aria-keyshortcuts").split("+");
+  const key = keys.pop();
+  return { ctrl: keys.includes("Control"), shift: keys.includes("Shift"), alt: keys.includes("Alt"), code: `Key${key}`, action: item.id };
+}
 
 export class TPictureMenu {
   constructor(session, picture, errorBox, openPicture) {
@@ -20,6 +20,7 @@ export class TPictureMenu {
     this.errorBox = errorBox;
     this.menu = $("PictureMenu");
     this.items = [...this.menu.querySelectorAll("[role=menuitem]")];
+    this.shortcuts = this.items.map(Shortcut);
     this.recipeAnswers = []; // the menu's items waiting for the worker's picture and recipe
     this.focusBefore = null;
     this.actions = {
@@ -94,7 +95,7 @@ export class TPictureMenu {
   }
 
   Shortcut(event) {
-    const shortcut = Shortcuts.find(
+    const shortcut = this.shortcuts.find(
       (s) => s.code === event.code && s.ctrl === (event.ctrlKey || event.metaKey) && s.shift === event.shiftKey && s.alt === event.altKey
     );
     if (shortcut && !this.errorBox.open) {
