@@ -2,7 +2,7 @@
 #include "mainform/TPictureActions.h"
 
 #include "core/Exceptions.h"
-#include "core/StartValuesText.h"
+#include "core/RecipeCommandLine.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFormats.h"
 #include "platform/PictureWriter.h"
@@ -89,11 +89,8 @@ void TPictureActions::CopyPicture() {
 
 void TPictureActions::CopyValues() {
     if (HasPicture()) {
-        const TPictureRecipe recipe = source_.Recipe();
         QGuiApplication::clipboard()->setText(
-            QStringLiteral("orbilux-render --ticks %1 --png orbilux.png %2")
-                .arg(recipe.Ticks.value_or(0))
-                .arg(QString::fromStdString(StartValuesText(recipe.Values))));
+            QString::fromStdString(RecipeCommandLine(source_.Recipe())));
     }
 }
 

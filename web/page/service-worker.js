@@ -3,8 +3,9 @@
 // content, each request of the page answered from it, the network only for what the build
 // lacks. A new build is a new copy of this file (its list below differs): the browser
 // installs it beside the running one, and it takes over when the page asks it to (the page
-// offers a reload) or when no page of the old build is open; then the old caches go.
-"use strict";
+// offers a reload) or when no page of the old build is open; then the old caches go. A
+// module worker (offline.js registers it so), for the check it shares with the page's worker.
+import { RunsVectorInstructions } from "./vector-instructions.js";
 
 // Written by the packing of the page: the build's name (a hash of all its files) and each
 // file with the start of its content's SHA-256.
@@ -13,7 +14,6 @@ const Build = { name: "", files: [] };
 // Kept: the files of the page, and of the two modules the one this browser runs. Not the
 // install icons, which only the browser's installing asks for, nor the other module: a first
 // visit that is all the page needs offline.
-importScripts("vector-instructions.js");
 const OtherModule = RunsVectorInstructions() ? /^orbilux\.[0-9a-f]{16}\./ : /^orbilux-simd\./;
 const Kept = Build.files.filter(([name]) => !OtherModule.test(name) && !name.endsWith(".png"));
 
