@@ -27,19 +27,21 @@ async function Hex(buffer) {
   return [...digest].map((byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
-// A build's file as the server has it now, refused unless it is this build's: a server
-// half-way through taking a new build would otherwise leave a mixed page in the cache. A
-// module, named by its content, as the browser may have it already.
+// A build's file, refused unless it is this build's: a server half-way through taking a new
+// build would otherwise leave a mixed page in the cache. The copy the browser holds already
+// (the page has just fetched most of them) when its hash is right, else the server's as it
+// is now, so that a first visit does not ask for every file twice.
 async function Fetched(name, hash) {
-  const response = await fetch(name, { cache: name.includes(hash) ? "default" : "no-cache" });
-  if (!response.ok) {
-    throw new Error(`${name}: ${response.status}`);
+  for (const cache of ["force-cache", "no-cache"]) {
+    const response = await fetch(name, { cache });
+    if (!response.ok) {
+      throw new Error(`${name}: ${response.status}`);
+    }
+    if ((await Hex(await response.clone().arrayBuffer())).startsWith(hash)) {
+      return response;
+    }
   }
-  const hex = await Hex(await response.clone().arrayBuffer());
-  if (!hex.startsWith(hash)) {
-    throw new Error(`${name} is not the one of build ${Build.name}`);
-  }
-  return response;
+  throw new Error(`${name} is not the one of build ${Build.name}`);
 }
 
 self.addEventListener("install", (event) => {
