@@ -4,6 +4,7 @@
 #   make test   installs what is missing, builds everything with warnings as errors, runs the tests
 #   make bench  builds the optimised benchmarks and prints their tables
 #   make lint   clang-format in check mode, no include circle, clang-tidy over the dev build
+#               and the page's WebAssembly-only sources, and ESLint over the page's JavaScript
 #   make test-sanitize  the whole suite built by clang with address and undefined sanitizers
 #   make test-release   the optimised tick against its oracle, the model's and simulation's
 #               tests, and the window's and the renderer's suites, all optimised
@@ -48,7 +49,7 @@ test: setup setup-web web
 	cmake --build --preset dev
 	ctest --preset dev
 
-lint: setup
+lint: setup setup-web web
 	bash scripts/lint.sh
 
 test-release: setup

@@ -17,6 +17,14 @@ target_compile_options(orbilux_options INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(orbilux_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
 endif()
+# WebAssembly (emscripten): the core throws and the page's bindings catch, which wasm code
+# does only when the whole build is told so; and with ORBILUX_WEB_SIMD the vector
+# instructions, for every target alike, since the tick is inline in the core's headers.
+if(EMSCRIPTEN)
+  target_compile_options(orbilux_options INTERFACE -fexceptions
+                         $<$<BOOL:${ORBILUX_WEB_SIMD}>:-msimd128>)
+  target_link_options(orbilux_options INTERFACE -fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
+endif()
 # Every source names its includes from the project's root: "core/Simulation.h".
 target_include_directories(orbilux_options INTERFACE ${PROJECT_SOURCE_DIR})
 

@@ -96,8 +96,11 @@ public:
         return batch;
     }
 
-    // The refresh, every 50 ms: true when the picture is to be copied onto the view, that
-    // is while running; the texts due (TextsDue) are then to be shown.
+    // How often a front end refreshes the view while running: 20 times a second.
+    static constexpr int RefreshMilliseconds = 50;
+
+    // The refresh, every RefreshMilliseconds: true when the picture is to be copied onto the view,
+    // that is while running; the texts due (TextsDue) are then to be shown.
     bool Refresh();
 
     // Stop: the model, the picture and the period meter keep their state.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "mainform/TMainForm.h"
 
+#include "core/ComponentTable.h"
 #include "core/Exceptions.h"
 #include "core/RecipeFile.h"
 #include "core/RunMessages.h"
@@ -39,13 +40,6 @@
 #include <cmath>
 
 namespace {
-
-// The picture view keeps these margins to the right and bottom edges whatever the size.
-constexpr int ViewLeft = 207;
-constexpr int ViewTop = 8;
-constexpr int ViewMargin = 6;
-
-constexpr int RefreshMilliseconds = 50;
 
 // The one local file a drop carries, or an empty text.
 QString DroppedFile(const QMimeData* data) {
@@ -95,7 +89,7 @@ void TMainForm::CreateEventSources() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(RefreshMilliseconds);
+    Timer1->setInterval(TTraceRun::RefreshMilliseconds);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     Timer1->start();
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
@@ -182,8 +176,10 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Client && event->type() == QEvent::Resize) {
-        ScrollBox1->setGeometry(ViewLeft, ViewTop, Client->width() - ViewLeft - ViewMargin,
-                                Client->height() - ViewTop - ViewMargin);
+        // The view keeps its margins to the right and bottom edges whatever the size.
+        const TComponentPlace view = Component("ScrollBox1").Place;
+        ScrollBox1->setGeometry(view.Left, view.Top, Client->width() - ClientWidth + view.Width,
+                                Client->height() - ClientHeight + view.Height);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,7 +3,7 @@
 
 #include "app/RecipePicture.h"
 #include "core/Exceptions.h"
-#include "core/StartValuesText.h"
+#include "core/RecipeCommandLine.h"
 #include "core/TThreadPool.h"
 #include "mainform/RememberedPictureOptions.h"
 #include "mainform/TPictureMenu.h"
@@ -86,11 +86,8 @@ void TPictureActions::CopyPicture() {
 
 void TPictureActions::CopyValues() {
     if (HasPicture()) {
-        const TPictureRecipe recipe = source_.Recipe();
         QGuiApplication::clipboard()->setText(
-            QStringLiteral("orbilux-render --ticks %1 --png orbilux.png %2")
-                .arg(recipe.Ticks.value_or(0))
-                .arg(QString::fromStdString(StartValuesText(recipe.Values))));
+            QString::fromStdString(RecipeCommandLine(source_.Recipe())));
     }
 }
 

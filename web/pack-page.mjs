@@ -63,7 +63,7 @@ function Pack(built, page) {
       throw new Error(`${built} lacks ${module}.wasm or ${module}.js: make web builds both modules`);
     }
     Rename(files, `${module}.wasm`, Hashed(`${module}.wasm`, files.get(`${module}.wasm`)), [`${module}.js`]);
-    Rename(files, `${module}.js`, Hashed(`${module}.js`, files.get(`${module}.js`)), ["worker.js"]);
+    Rename(files, `${module}.js`, Hashed(`${module}.js`, files.get(`${module}.js`)), ["module-choice.js"]);
   }
   ListBuild(files);
 

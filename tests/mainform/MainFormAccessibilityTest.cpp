@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "core/ComponentTable.h"
 #include "platform/TImage.h"
 #include "tests/mainform/MainFormOutward.h"
 #include "tests/support/TAccessibilityOn.h"
@@ -13,11 +14,16 @@
 #include <QSet>
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 // What assistive tools are told of the window, and the help on every control.
 
 namespace {
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 QAccessibleInterface* Accessible(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -26,32 +32,16 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 }
 
 TEST_F(MainFormOutward, EveryBoxAndButtonHasTheNameAScreenReaderSays) {
-    struct TSpoken {
-        const char* Object;
-        const char* Name;
-    };
-    for (const TSpoken& spoken : std::initializer_list<TSpoken>{
-             {"A1", "A, body 1"},
-             {"Phase1", "Phase, body 1"},
-             {"CV1", "CV, body 1"},
-             {"A2", "A, body 2"},
-             {"Angle2", "Angle, body 2"},
-             {"CX2", "CX, body 2"},
-             {"Button1", "Run"},
-             {"Button2", "Stop"},
-             {"ShowValues", "ON: show running values"},
-             {"dX1", "running value X, body 1"},
-             {"dVY2", "running value VY, body 2"},
-             {"dVY1", "running value VY, body 1"},
-             {"dT", "simulated time"},
-             {"ddT", "mean period"},
-             {"ScrollBox1", "trace view"},
-             {"Image1", "trace picture"},
-         }) {
-        auto* widget = Form().findChild<QWidget*>(QString::fromLatin1(spoken.Object));
-        ASSERT_NE(widget, nullptr) << spoken.Object;
-        // What assistive technology is handed, not only the property.
-        EXPECT_EQ(Accessible(widget)->text(QAccessible::Name), spoken.Name) << spoken.Object;
+    // What assistive technology is handed, not only the property: the row's spoken name, or
+    // the visible text where the row has none.
+    for (const TComponent& row : Components()) {
+        if (row.Kind == TComponentKind::Label || row.Kind == TComponentKind::Group) {
+            continue;
+        }
+        const std::string_view spoken = row.Spoken.empty() ? row.Text : row.Spoken;
+        auto* widget = Form().findChild<QWidget*>(Latin1(row.Name));
+        ASSERT_NE(widget, nullptr) << row.Name;
+        EXPECT_EQ(Accessible(widget)->text(QAccessible::Name), Latin1(spoken)) << row.Name;
     }
 
     // No box or button is left without a name, and no two sound alike.
@@ -112,30 +102,12 @@ TEST_F(MainFormOutward, TheViewsMenuNamesEachItemWithItsShortcut) {
 // Each label and box says what it is and its unit, as its tooltip and as the description a
 // screen reader says.
 TEST_F(MainFormOutward, EveryLabelAndBoxExplainsItselfInItsTooltip) {
-    struct THelp {
-        const char* Object;
-        const char* Says;
-    };
-    for (const THelp& help : std::initializer_list<THelp>{
-             {"Label1", "semi-axis of the starting ellipse along x, in pixels"},
-             {"A2", "semi-axis of the starting ellipse along x, in pixels"},
-             {"B1", "semi-axis of the starting ellipse along y, in pixels"},
-             {"Phase2", "in degrees"},
-             {"Label4", "in degrees; a positive angle turns it clockwise on the screen"},
-             {"Angle1", "a positive angle turns it clockwise on the screen"},
-             {"CX1", "stiffness"},
-             {"CV2", "dry friction"},
-             {"Label13", "the simulated time"},
-             {"Label16", "the mean real time in seconds per counted revolution"},
-             {"dX1", "shows X of body #1"},
-             {"dVY2", "shows VY of body #2"},
-             {"dT", "shows T, the simulated time; typing here is replaced"},
-             {"ddT", "seconds per counted revolution of the trace; typing here is replaced"},
-         }) {
-        auto* widget = Form().findChild<QWidget*>(QString::fromLatin1(help.Object));
-        ASSERT_NE(widget, nullptr) << help.Object;
-        EXPECT_TRUE(widget->toolTip().contains(QString::fromLatin1(help.Says)))
-            << help.Object << ": " << widget->toolTip().toStdString();
+    for (const TComponent& row : Components()) {
+        if (!row.Help.empty()) {
+            auto* widget = Form().findChild<QWidget*>(Latin1(row.Name));
+            ASSERT_NE(widget, nullptr) << row.Name;
+            EXPECT_EQ(widget->toolTip(), Latin1(row.Help)) << row.Name;
+        }
     }
     int explained = 0;
     for (QWidget* control : Form().findChildren<QWidget*>()) {

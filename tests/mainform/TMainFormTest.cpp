@@ -2,6 +2,7 @@
 #include "mainform/TMainForm.h"
 
 #include "app/RenderCommand.h"
+#include "core/ComponentTable.h"
 #include "core/Exceptions.h"
 #include "core/FormatFloat.h"
 #include "core/RunMessages.h"
@@ -14,6 +15,7 @@
 #include "tests/support/TErrorBoxRecorder.h"
 #include "tests/support/TFakeCounter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -103,36 +105,35 @@ TEST_F(MainForm, StartsWithTheControlsOfItsDescription) {
     EXPECT_EQ(Form().windowTitle(), "Orbilux");
     EXPECT_EQ(Form().size(), QSize(730, 527));
     EXPECT_EQ(Form().Client->size(), QSize(730, 527));
-    struct TBox {
-        const char* Name = nullptr;
-        QRect Geometry;
-        const char* Text = nullptr;
-    };
-    for (const TBox& box : std::initializer_list<TBox>{
-             {"A1", {51, 37, 62, 21}, "300"},      {"B1", {51, 64, 62, 21}, "150"},
-             {"Phase1", {51, 91, 62, 21}, "0"},    {"Angle1", {51, 118, 62, 21}, "135"},
-             {"CX1", {51, 145, 62, 21}, "1"},      {"CV1", {51, 172, 62, 21}, "1"},
-             {"A2", {119, 37, 62, 21}, "100"},     {"B2", {119, 64, 62, 21}, "50"},
-             {"Phase2", {119, 91, 62, 21}, "0"},   {"Angle2", {119, 118, 62, 21}, "45"},
-             {"CX2", {119, 145, 62, 21}, "16.05"}, {"CV2", {119, 172, 62, 21}, "1"},
-             {"dX1", {51, 37, 62, 21}, ""},        {"dX2", {119, 37, 62, 21}, ""},
-             {"dY1", {51, 64, 62, 21}, ""},        {"dY2", {119, 64, 62, 21}, ""},
-             {"dVX1", {51, 91, 62, 21}, ""},       {"dVX2", {119, 91, 62, 21}, ""},
-             {"dVY1", {51, 118, 62, 21}, ""},      {"dVY2", {119, 118, 62, 21}, ""},
-             {"dT", {51, 145, 62, 21}, ""},        {"ddT", {51, 172, 62, 21}, ""},
-         }) {
-        QLineEdit* edit = Find<QLineEdit>(box.Name);
-        ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->geometry(), box.Geometry) << box.Name;
-        EXPECT_EQ(edit->text(), box.Text) << box.Name;
-        EXPECT_FALSE(edit->isReadOnly()) << box.Name;
+    // Every component where its row puts it, showing its row's text.
+    for (const TComponent& row : Components()) {
+        SCOPED_TRACE(std::string(row.Name));
+        auto* widget = Find<QWidget>(std::string(row.Name).c_str());
+        ASSERT_NE(widget, nullptr);
+        const QRect place(row.Place.Left, row.Place.Top, row.Place.Width, row.Place.Height);
+        if (row.Kind == TComponentKind::View) {
+            continue; // it fills the window beside the groups (the test below)
+        }
+        if (row.Kind == TComponentKind::Label) {
+            EXPECT_EQ(widget->pos(), place.topLeft());
+            EXPECT_GE(widget->width(), place.width());
+        } else {
+            EXPECT_EQ(widget->geometry(), place);
+        }
+        const QString text = QString::fromLatin1(row.Text.data(), qsizetype(row.Text.size()));
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_EQ(edit->text(), text);
+            EXPECT_FALSE(edit->isReadOnly());
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            EXPECT_EQ(group->title(), text);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            EXPECT_EQ(label->text(), text);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            EXPECT_EQ(button->text(), text);
+        }
     }
-    EXPECT_EQ(Find<QGroupBox>("GroupBox1")->title(), "Inital Conditions");
-    EXPECT_EQ(Find<QGroupBox>("GroupBox2")->title(), "Operation");
-    EXPECT_EQ(Find<QGroupBox>("GroupBox3")->title(), "Running Values");
-    EXPECT_EQ(Find<QLabel>("Label13")->text(), "T");
-    EXPECT_EQ(Find<QLabel>("Label16")->text(), "dT");
-
+    EXPECT_EQ(Find<QLineEdit>("CX2")->text(), "16.05")
+        << "the described text, whatever the separator";
     EXPECT_EQ(Form().Button1->text(), "Run");
     EXPECT_EQ(Form().Button2->text(), "Stop");
     EXPECT_TRUE(Form().Button1->isEnabled());
@@ -166,16 +167,25 @@ TEST_F(MainForm, TabVisitsTheBoxesColumnByColumnAndSkipsADisabledButton) {
         names.push_back(QApplication::focusWidget()->objectName());
         return names;
     };
-    const std::vector<QString> stopped = {
-        "A1",     "B1",   "Phase1", "Angle1",  "CX1",        "CV1", "A2",  "B2",  "Phase2",
-        "Angle2", "CX2",  "CV2",    "Button1", "dX1",        "dX2", "dY1", "dY2", "dT",
-        "dVX1",   "dVX2", "dVY2",   "dVY1",    "ShowValues", "ddT", "A1",  "B1"};
+    // The table's chain with the disabled button left out, twice round to the start again.
+    const auto chainWithout = [](std::string_view disabled) {
+        std::vector<QString> names;
+        for (const TComponent* row : TabChain()) {
+            if (row->Name != disabled) {
+                names.push_back(QString::fromLatin1(row->Name.data(), qsizetype(row->Name.size())));
+            }
+        }
+        names.push_back(names[0]);
+        names.push_back(names[1]);
+        return names;
+    };
+    const std::vector<QString> stopped = chainWithout("Button2");
+    ASSERT_EQ(stopped.size(), 26U);
+    EXPECT_EQ(stopped[12], "Button1");
     EXPECT_EQ(focusChain(), stopped);
 
     ClickRun();
-    std::vector<QString> running = stopped;
-    running[12] = "Button2";
-    EXPECT_EQ(focusChain(), running);
+    EXPECT_EQ(focusChain(), chainWithout("Button1"));
 }
 
 // On a screen smaller than the window every control and the whole picture can still be

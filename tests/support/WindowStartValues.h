@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/ComponentTable.h"
 #include "core/OscillatorModel.h"
 #include "core/StartValues.h"
 
@@ -8,8 +9,7 @@
 #include <string_view>
 
 // The texts the window's twelve start-value boxes hold when it opens, in Run's order.
-inline constexpr std::array<std::string_view, StartValueCount> WindowStartTexts = {
-    "300", "150", "0", "135", "1", "1", "100", "50", "0", "45", "16.05", "1"};
+inline const std::array<std::string_view, StartValueCount> WindowStartTexts = StartBoxTexts();
 
 // Those texts as numbers, read with "." as the decimal separator.
 TStartValues WindowStartValues();

@@ -3,8 +3,9 @@
 // content, each request of the page answered from it, the network only for what the build
 // lacks. A new build is a new copy of this file (its list below differs): the browser
 // installs it beside the running one, and it takes over when the page asks it to (the page
-// offers a reload) or when no page of the old build is open; then the old caches go.
-"use strict";
+// offers a reload) or when no page of the old build is open; then the old caches go. A
+// module worker (offline.js registers it so), for the check it shares with the page's worker.
+import { RunsVectorInstructions } from "./vector-instructions.js";
 
 // Written by the packing of the page: the build's name (a hash of all its files) and each
 // file with the start of its content's SHA-256.
@@ -13,7 +14,6 @@ const Build = { name: "", files: [] };
 // Kept: the files of the page, and of the two modules the one this browser runs. Not the
 // install icons, which only the browser's installing asks for, nor the other module: a first
 // visit that is all the page needs offline.
-importScripts("vector-instructions.js");
 const OtherModule = RunsVectorInstructions() ? /^orbilux\.[0-9a-f]{16}\./ : /^orbilux-simd\./;
 const Kept = Build.files.filter(([name]) => !OtherModule.test(name) && !name.endsWith(".png"));
 
@@ -27,19 +27,21 @@ async function Hex(buffer) {
   return [...digest].map((byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
-// A build's file as the server has it now, refused unless it is this build's: a server
-// half-way through taking a new build would otherwise leave a mixed page in the cache. A
-// module, named by its content, as the browser may have it already.
+// A build's file, refused unless it is this build's: a server half-way through taking a new
+// build would otherwise leave a mixed page in the cache. The copy the browser holds already
+// (the page has just fetched most of them) when its hash is right, else the server's as it
+// is now, so that a first visit does not ask for every file twice.
 async function Fetched(name, hash) {
-  const response = await fetch(name, { cache: name.includes(hash) ? "default" : "no-cache" });
-  if (!response.ok) {
-    throw new Error(`${name}: ${response.status}`);
+  for (const cache of ["force-cache", "no-cache"]) {
+    const response = await fetch(name, { cache });
+    if (!response.ok) {
+      throw new Error(`${name}: ${response.status}`);
+    }
+    if ((await Hex(await response.clone().arrayBuffer())).startsWith(hash)) {
+      return response;
+    }
   }
-  const hex = await Hex(await response.clone().arrayBuffer());
-  if (!hex.startsWith(hash)) {
-    throw new Error(`${name} is not the one of build ${Build.name}`);
-  }
-  return response;
+  throw new Error(`${name} is not the one of build ${Build.name}`);
 }
 
 self.addEventListener("install", (event) => {

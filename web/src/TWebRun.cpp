@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "web/src/TWebRun.h"
 
+#include "core/ComponentTable.h"
 #include "core/Exceptions.h"
 #include "core/PictureRecipe.h"
+#include "core/RecipeCommandLine.h"
 #include "core/RecipeFile.h"
 #include "core/RunMessages.h"
 #include "core/StartValuesText.h"
@@ -30,32 +32,45 @@ std::string EscapedErrorText() {
     }
 }
 
+TDueTexts Due(const TRunningTexts& due) {
+    TDueTexts texts;
+    if (due.Values) {
+        texts.ValuesDue = true;
+        texts.Values = *due.Values;
+    }
+    if (due.Mean) {
+        texts.MeanDue = true;
+        texts.Mean = *due.Mean;
+    }
+    return texts;
+}
+
 } // namespace
 
-TWebRun::TWebRun(std::string decimalSeparator)
-    : settings_{std::move(decimalSeparator)}, run_(counter_, settings_),
+TWebRun::TWebRun(const TPerformanceCounter& counter, std::string decimalSeparator)
+    : settings_{std::move(decimalSeparator)}, run_(counter, settings_),
       raster_(PixelCount * TTraceRaster::BytesPerPixel), rgba_(PixelCount) {}
 
-std::string TWebRun::Run(const std::vector<std::string>& texts) {
-    failedBox_ = -1;
+TRunAnswer TWebRun::Run(const TStartTexts& texts) {
+    TRunAnswer answer;
     try {
         const TTraceRaster picture{raster_.data(),
                                    std::ptrdiff_t{Trace::Width} * TTraceRaster::BytesPerPixel};
         const bool started = run_.Start(picture, [&](TStartValue value) {
             const auto index = static_cast<std::size_t>(value);
-            failedBox_ = static_cast<int>(index);
+            answer.Box = static_cast<int>(index);
             const double read = StrToFloat(texts.at(index), settings_);
-            failedBox_ = -1;
+            answer.Box = -1;
             return read;
         });
         if (!started) {
             throw Exception(RunMessage::StartBeyondRange);
         }
         runawayMessage_.clear();
-        return {};
     } catch (...) {
-        return EscapedErrorText();
+        answer.Error = EscapedErrorText();
     }
+    return answer;
 }
 
 int TWebRun::Tick(int ticks) {
@@ -66,74 +81,74 @@ int TWebRun::Tick(int ticks) {
     return batch.Made;
 }
 
-std::vector<std::string> TWebRun::Texts(const TRunningTexts& due) const {
-    std::vector<std::string> texts(RunningValueCount + 1);
-    if (due.Values) {
-        std::copy(due.Values->begin(), due.Values->end(), texts.begin());
-    }
-    if (due.Mean) {
-        texts.back() = *due.Mean;
-    }
-    return texts;
-}
-
-std::vector<std::string> TWebRun::Refresh() {
+TDueTexts TWebRun::Refresh() {
     run_.Refresh();
     return TakeTexts();
 }
 
-std::vector<std::string> TWebRun::TakeTexts() {
+TDueTexts TWebRun::TakeTexts() {
     try {
-        return Texts(run_.TakeTexts());
+        return Due(run_.TakeTexts());
     } catch (...) {
-        return std::vector<std::string>(RunningValueCount + 1); // left due
+        return {}; // left due
     }
 }
 
-std::uintptr_t TWebRun::Picture() {
-    // A word per pixel, little-endian as wasm is: red in the low byte, opaque alpha on top.
+const std::vector<std::uint32_t>& TWebRun::Picture() {
     const std::uint8_t* from = raster_.data();
     for (std::uint32_t& pixel : rgba_) {
         pixel = 0xFF000000U | std::uint32_t{from[0]} | std::uint32_t{from[1]} << 8U |
                 std::uint32_t{from[2]} << 16U;
         from += TTraceRaster::BytesPerPixel;
     }
-    return reinterpret_cast<std::uintptr_t>(rgba_.data());
+    return rgba_;
 }
 
 std::string TWebRun::RecipeValues() const {
     return StartValuesText(run_.Values());
 }
 
-std::vector<std::string> TWebRun::RecipeTexts() {
-    std::vector<std::string> texts;
-    for (auto& [key, text] : ::RecipeTexts({run_.Values(), run_.PictureTicks(), {}})) {
-        texts.push_back(std::move(key));
-        texts.push_back(std::move(text));
+std::vector<std::pair<std::string, std::string>> TWebRun::RecipeTexts() {
+    return ::RecipeTexts({run_.Values(), run_.PictureTicks(), {}});
+}
+
+std::string TWebRun::RecipeCommand() {
+    return RecipeCommandLine({run_.Values(), run_.PictureTicks(), {}});
+}
+
+std::string TWebRun::BoxText(double value) const {
+    // The shortest text that reads back to the value, in the user's separator.
+    std::string text = RoundTripText(value);
+    if (const std::size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, settings_.DecimalSeparator);
+    }
+    return text;
+}
+
+TStartTexts TWebRun::StartTexts() const {
+    TStartTexts texts;
+    const auto described = StartBoxTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = BoxText(StrToFloat(described[i], TFormatSettings{}));
     }
     return texts;
 }
 
-std::vector<std::string> TWebRun::BoxTexts(const std::string& recipeValues) const {
-    std::vector<std::string> texts;
+TBoxTexts TWebRun::BoxTexts(const std::string& recipeValues) const {
+    TBoxTexts texts;
     try {
         for (const double value : ParseStartValuesText(recipeValues)) {
-            // The shortest text that reads back to the value, in the user's separator.
-            std::string text = RoundTripText(value);
-            if (const std::size_t point = text.find('.'); point != std::string::npos) {
-                text.replace(point, 1, settings_.DecimalSeparator);
-            }
-            texts.push_back(std::move(text));
+            texts.Texts.push_back(BoxText(value));
         }
     } catch (...) {
-        texts.assign(1, EscapedErrorText());
+        texts.Texts.clear();
+        texts.Error = EscapedErrorText();
     }
     return texts;
 }
 
-std::vector<std::string>
-TWebRun::PictureBoxTexts(const std::string& bytes, const std::string& name,
-                         const std::vector<TInflatedText>& inflated) const {
+TBoxTexts TWebRun::PictureBoxTexts(const std::string& bytes, const std::string& name,
+                                   const std::vector<TInflatedText>& inflated) const {
     std::size_t next = 0;
     const auto inflate = [&inflated, &next](std::string_view, std::size_t) {
         return next < inflated.size() ? inflated[next++] : TInflatedText{};
@@ -142,7 +157,7 @@ TWebRun::PictureBoxTexts(const std::string& bytes, const std::string& name,
         TMemorySource source(bytes);
         return BoxTexts(StartValuesText(ReadRecipe(source, name, inflate).Values));
     } catch (...) {
-        return {EscapedErrorText()};
+        return {EscapedErrorText(), {}};
     }
 }
 

@@ -10,7 +10,7 @@ import { join } from "node:path";
 import { LaunchBrowser } from "./Browser.mjs";
 import { ListBuild } from "../pack-page.mjs";
 import { Serve } from "../serve.mjs";
-import { CanvasPixels, OpenPage, PixelDifference, Render, RunTicks, StartBoxes, Texts, WindowValues } from "./PageSupport.mjs";
+import { CanvasPixels, OpenPage, PageReady, PixelDifference, Render, RunTicks, Texts } from "./PageSupport.mjs";
 
 function Check(condition, what) {
   if (!condition) {
@@ -63,7 +63,9 @@ function PngSize(bytes) {
   return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
 }
 
-export function OfflineTests(pageFolder, renderer) {
+// `table` the window's component table (ComponentTable.mjs): the start boxes and their texts.
+export function OfflineTests(pageFolder, renderer, table) {
+  const { startBoxes: StartBoxes, startTexts: WindowValues } = table;
   return {
     async "Chromium finds nothing against installing the page, and its icons are the sizes they claim"() {
       const manifest = JSON.parse(readFileSync(join(pageFolder, "orbilux.webmanifest"), "utf8"));
@@ -164,7 +166,7 @@ export function OfflineTests(pageFolder, renderer) {
           }
           await Promise.all([page.waitForNavigation(), page.click("#NewVersion button")]);
           Check(await isSecond(page), "the second build after its reload");
-          await page.evaluate(() => window.OrbiluxPage.ready);
+          await PageReady(page);
           Check((await CacheNames(page)).join() === cachePrefix + secondBuild, "the second build's cache alone");
           Check((await page.$("#NewVersion")) === null, "no offer once taken");
         });

@@ -3,16 +3,32 @@
 // boxes set, a run of an exact number of ticks, the canvas read back, and the native
 // renderer's picture and final state for the same values.
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { ReadBmp } from "./Bmp.mjs";
 
-export const StartBoxes = ["A1", "B1", "Phase1", "Angle1", "CX1", "CV1", "A2", "B2", "Phase2", "Angle2", "CX2", "CV2"];
-export const WindowValues = ["300", "150", "0", "135", "1", "1", "100", "50", "0", "45", "16.05", "1"];
+// The page's test hooks (page-hooks.js), put in as a module of the page once it is open: the
+// shipped page has none. The page's policy admits only its own files, so the test page
+// bypasses it.
+const Hooks = readFileSync(new URL("page-hooks.js", import.meta.url), "utf8");
+export async function InstallHooks(page) {
+  await page.addScriptTag({ type: "module", content: Hooks });
+  await page.waitForFunction(() => window.OrbiluxPage !== undefined);
+}
 
-export async function OpenPage(browser, address, query = "") {
+// The page as a user finds it ready, with no hooks of the tests: Run enabled once the module
+// is in and the boxes hold what it is to run.
+export async function PageReady(page) {
+  await page.waitForFunction(() => !document.getElementById("Button1").disabled);
+}
+
+export async function OpenPage(browser, address, query = "", viewport = null) {
   const page = await browser.newPage();
+  await page.setBypassCSP(true);
+  if (viewport) {
+    await page.setViewport(viewport);
+  }
   // Every wait waits for what it waits for, however long: the test's own time limit ends a hang.
   page.setDefaultTimeout(0);
   const problems = [];
@@ -20,15 +36,14 @@ export async function OpenPage(browser, address, query = "") {
   page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
   page.problems = problems;
   await page.goto(address + query);
-  await page.evaluate(() => window.OrbiluxPage.ready);
+  await InstallHooks(page);
   return page;
 }
 
 // The twelve start boxes take these texts, in Run's order.
 export async function SetStartTexts(page, texts) {
   await page.evaluate(
-    (ids, texts) => ids.forEach((id, i) => (document.getElementById(id).value = texts[i])),
-    StartBoxes,
+    (texts) => window.OrbiluxPage.facts.startBoxes.forEach((id, i) => (document.getElementById(id).value = texts[i])),
     texts
   );
 }

@@ -12,7 +12,7 @@ import { join } from "node:path";
 import { Serve } from "../serve.mjs";
 import { LaunchBrowser } from "./Browser.mjs";
 import { HostilePictures } from "./HostilePictures.mjs";
-import { OpenPage, SetStartTexts, WindowValues } from "./PageSupport.mjs";
+import { OpenPage, PageReady, SetStartTexts } from "./PageSupport.mjs";
 
 const [pageFolder, bombMibText = "2048"] = process.argv.slice(2);
 const bombBytes = Number(bombMibText) * 2 ** 20;
@@ -57,18 +57,19 @@ function RendererPeak() {
   return kilobytes / 1024;
 }
 
-// One picture opened: the milliseconds until the boxes or the error box show an answer, the
-// main thread's busy time in them, and the renderers' peak memory after it.
-async function Open(page, file, picture) {
+// One picture opened on a page whose boxes hold `startTexts`: the milliseconds until the
+// boxes or the error box show an answer, the main thread's busy time in them, and the
+// renderers' peak memory after it.
+async function Open(page, startTexts, file, picture) {
   writeFileSync(file, picture.bytes);
-  await SetStartTexts(page, WindowValues);
+  await SetStartTexts(page, startTexts);
   const busyBefore = (await page.metrics()).TaskDuration;
   const start = performance.now();
   await (await page.$("#PictureFile")).uploadFile(file);
   await page.waitForFunction(
     (a1) => document.getElementById("ErrorBox").open || document.getElementById("A1").value !== a1,
     { polling: "raf" },
-    WindowValues[0]
+    startTexts[0]
   );
   const took = performance.now() - start;
   const busy = ((await page.metrics()).TaskDuration - busyBefore) * 1000;
@@ -85,11 +86,12 @@ try {
   const sound = pictures.find((p) => p.what === "a zTXt recipe");
   const hostile = pictures.filter((p) => /bomb|check sum/.test(p.what));
   const page = await OpenPage(browser, address);
+  const startTexts = await page.evaluate(() => window.OrbiluxPage.facts.startTexts);
   const file = join(folder, "picture.png");
-  await Open(page, file, sound); // past the first opening's loading
-  const base = await Open(page, file, sound);
+  await Open(page, startTexts, file, sound); // past the first opening's loading
+  const base = await Open(page, startTexts, file, sound);
   for (const picture of hostile) {
-    const m = await Open(page, file, picture);
+    const m = await Open(page, startTexts, file, picture);
     rows.push([
       `${picture.what} (${(picture.bytes.length / 1e6).toFixed(1)} MB)`,
       `${m.took.toFixed(0)} ms`,
@@ -125,7 +127,7 @@ page.on("workercreated", (worker) => watch(worker.client));
 const sockets = [];
 server.on("connection", (socket) => sockets.push(socket));
 await page.goto(address);
-await page.evaluate(() => window.OrbiluxPage.ready);
+await PageReady(page);
 await new Promise((resolve) => setTimeout(resolve, 300)); // the last responses' events
 const wire = sockets.reduce((sum, socket) => sum + socket.bytesWritten, 0);
 const counted = encoded.reduce((sum, n) => sum + n, 0);

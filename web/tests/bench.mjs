@@ -11,7 +11,7 @@ import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 import { Serve } from "../serve.mjs";
 import { LaunchBrowser } from "./Browser.mjs";
-import { OpenPage, SetStartTexts, StartBoxes, WindowValues } from "./PageSupport.mjs";
+import { InstallHooks, OpenPage, SetStartTexts } from "./PageSupport.mjs";
 
 const [pageFolder, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText ?? 4);
@@ -21,9 +21,15 @@ const server = await Serve(pageFolder, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const browser = await LaunchBrowser();
 
+// The start boxes and their texts as the page opens, from the core.
+const { startBoxes, startTexts } = await OpenPage(browser, address).then(async (page) => {
+  const facts = await page.evaluate(() => window.OrbiluxPage.facts);
+  await page.close();
+  return facts;
+});
 const traces = [
-  { what: "the window's values", values: WindowValues },
-  { what: "a trace that keeps moving (CV 0)", values: WindowValues.map((v, i) => (StartBoxes[i].startsWith("CV") ? "0" : v)) },
+  { what: "the window's values", values: startTexts },
+  { what: "a trace that keeps moving (CV 0)", values: startTexts.map((v, i) => (startBoxes[i].startsWith("CV") ? "0" : v)) },
 ];
 
 // One run of the page for `seconds`, measured in the page: its ticks per second from the
@@ -56,6 +62,7 @@ async function RunningPage(seconds) {
 
 async function Measure(trace, showValues) {
   const page = await browser.newPage();
+  await page.setBypassCSP(true);
   await page.evaluateOnNewDocument(() => {
     window.longTasks = [];
     new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration))).observe({
@@ -64,7 +71,8 @@ async function Measure(trace, showValues) {
     });
   });
   await page.goto(address, { waitUntil: "domcontentloaded" });
-  // Run as soon as the page is there: the first picture is the cleared one of this run.
+  await InstallHooks(page);
+  // Run as soon as the page is ready: the first picture is the cleared one of this run.
   await page.evaluate(() => document.getElementById("Button1").click());
   await page.waitForFunction(() => window.OrbiluxPage.firstPicture !== null);
   const firstPicture = await page.evaluate(() => window.OrbiluxPage.firstPicture);

@@ -2,13 +2,15 @@
 // The web page in headless Chromium: the picture and the values against the native
 // renderer's, the window's error messages, the keyboard, the accessibility tree, another
 // language's decimal separator and the saved picture's way back into the renderer.
-//   node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER [PART_OF_A_TEST_NAME]
+// The controls expected are the window's component table's, as the native page maker prints it.
+//   node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER PAGE_MAKER [PART_OF_A_TEST_NAME]
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { ReadBmp } from "./Bmp.mjs";
 import { LaunchBrowser } from "./Browser.mjs";
+import { ReadComponentTable } from "./ComponentTable.mjs";
 import { HostilePictures } from "./HostilePictures.mjs";
 import { OfflineTests } from "./OfflineTests.mjs";
 import {
@@ -16,19 +18,18 @@ import {
   ErrorBox,
   Fixed,
   OpenPage,
+  PageReady,
   PixelDifference,
   Render,
   RunTicks,
   SetStartTexts,
-  StartBoxes,
   Texts,
-  WindowValues,
 } from "./PageSupport.mjs";
 import { Serve } from "../serve.mjs";
 
-const [pageFolder, renderer, only = ""] = process.argv.slice(2);
-if (!pageFolder || !renderer) {
-  console.error("usage: node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER [PART_OF_A_TEST_NAME]");
+const [pageFolder, renderer, pageMaker, only = ""] = process.argv.slice(2);
+if (!pageFolder || !renderer || !pageMaker) {
+  console.error("usage: node web/tests/browser-tests.mjs PAGE_FOLDER ORBILUX_RENDER PAGE_MAKER [PART_OF_A_TEST_NAME]");
   process.exit(2);
 }
 if (!readdirSync(pageFolder).some((name) => /^orbilux\.[0-9a-f]+\.wasm$/.test(name))) {
@@ -36,7 +37,10 @@ if (!readdirSync(pageFolder).some((name) => /^orbilux\.[0-9a-f]+\.wasm$/.test(na
   process.exit(1);
 }
 
-const ValueBoxes = ["dX1", "dX2", "dY1", "dY2", "dVX1", "dVX2", "dVY1", "dVY2", "dT"];
+const Table = ReadComponentTable(pageMaker);
+const StartBoxes = Table.startBoxes;
+const WindowValues = Table.startTexts;
+const ValueBoxes = Table.runningValueBoxes;
 
 function Check(condition, what) {
   if (!condition) {
@@ -181,9 +185,10 @@ const Tests = {
       }
       return visited;
     };
-    Equal(await focused(), "A1", "the focus at the start");
-    const values = ["dX1", "dX2", "dY1", "dY2", "dT", "dVX1", "dVX2", "dVY2", "dVY1", "ShowValues", "ddT"];
-    Equal(await tabs(23), [...StartBoxes.slice(1), "Button1", ...values], "Tab, stopped");
+    // The window's tab chain, without the disabled Stop.
+    const chain = Table.tabChain.filter((name) => name !== "Button2");
+    Equal(await focused(), chain[0], "the focus at the start");
+    Equal(await tabs(chain.length - 1), chain.slice(1), "Tab, stopped");
     for (const key of ["Enter", "Escape"]) {
       await page.focus("#CV2");
       await page.keyboard.press(key);
@@ -335,7 +340,7 @@ const Tests = {
       page.on("response", (response) => answers.push(response));
       server.on("connection", connected);
       await page.goto(address);
-      await page.evaluate(() => window.OrbiluxPage.ready);
+      await PageReady(page);
       const wire = sockets.reduce((sum, socket) => sum + socket.bytesWritten, 0);
       console.log(`#   first visit: ${answers.length} requests, ${wire} bytes on the wire`);
       Check(wire < 100000, `the first visit took ${wire} bytes`);
@@ -349,7 +354,7 @@ const Tests = {
       const again = await context.newPage();
       again.on("response", (response) => answers.push(response));
       await again.goto(address);
-      await again.evaluate(() => window.OrbiluxPage.ready);
+      await PageReady(again);
       for (const response of answers) {
         const hashed = /\.[0-9a-f]{16}\.(js|wasm)$/.test(new URL(response.url()).pathname);
         // From the service worker's cache once it has one, else from the browser's.
@@ -387,65 +392,36 @@ const Tests = {
         description: node.description?.value ?? "",
         disabled: node.properties?.some((p) => p.name === "disabled" && p.value.value) ?? false,
       }));
-    const Help = {
-      A: "semi-axis of the starting ellipse along x, in pixels of the picture",
-      B: "semi-axis of the starting ellipse along y, in pixels of the picture",
-      Phase: "where on its ellipse the body starts, in degrees",
-      Angle: "rotation of the starting ellipse, in degrees; a positive angle turns it clockwise on the screen",
-      CX: "stiffness of the body's springs, along x and y alike",
-      CV: "dry friction: the fixed braking against the body's motion",
-    };
-    const box = (name, description) => ({ role: "textbox", name, description, disabled: false });
-    const start = (body) => Object.entries(Help).map(([row, help]) => box(`${row}, body ${body}`, help));
-    const running = (value, body, what) =>
-      box(`running value ${value}, body ${body}`, `shows ${value} of body #${body}, its ${what}; typing here is replaced`);
+    // The table's controls: each group with its controls in their tab order, then the
+    // picture's view and the picture; Stop disabled until a run.
+    const Roles = { box: "textbox", button: "button", checkbox: "checkbox", group: "group", view: "region", image: "image" };
+    const control = (component) => ({
+      role: Roles[component.kind],
+      name: component.spoken || component.text,
+      description: component.help,
+      disabled: component.name === "Button2",
+    });
+    const containers = Table.components.filter((component) => component.parent === "" && component.kind === "group");
     const expected = [
-      { role: "group", name: "Inital Conditions", description: "", disabled: false },
-      ...start(1),
-      ...start(2),
-      { role: "group", name: "Operation", description: "", disabled: false },
-      { role: "button", name: "Run", description: "starts a new run from the twelve start values; the picture is cleared first", disabled: false },
-      { role: "button", name: "Stop", description: "stops the run; the picture and the values stay", disabled: true },
-      { role: "group", name: "Running Values", description: "", disabled: false },
-      running("X", 1, "position along x"),
-      running("X", 2, "position along x"),
-      running("Y", 1, "position along y"),
-      running("Y", 2, "position along y"),
-      box("simulated time", "shows T, the simulated time; typing here is replaced"),
-      running("VX", 1, "velocity along x"),
-      running("VX", 2, "velocity along x"),
-      running("VY", 2, "velocity along y"),
-      running("VY", 1, "velocity along y"),
-      { role: "checkbox", name: "ON: show running values", description: "shows the running values X to T while the trace runs", disabled: false },
-      box("mean period", "shows dT, the mean real time in seconds per counted revolution of the trace; typing here is replaced"),
-      {
-        role: "region",
-        name: "trace view",
-        description: "the view of the trace picture; its context menu copies or saves the picture and copies its start values",
-        disabled: false,
-      },
-      {
-        role: "image",
-        name: "trace picture",
-        description: "the trace of the sum of the two bodies' positions, white on black, 800 by 600 pixels",
-        disabled: false,
-      },
+      ...containers.flatMap((group) => [
+        control(group),
+        ...Table.tabChain.map(Table.Component).filter((component) => component.parent === group.name).map(control),
+      ]),
+      control(Table.Component("ScrollBox1")),
+      control(Table.Component("Image1")),
     ];
     const found = described.map((node) => ({ ...node, role: node.role === "img" ? "image" : node.role }));
     expected.forEach((control, i) => Equal(found[i], control, `the tree's control ${i + 1}`));
     Equal(found.length, expected.length, "the tree's controls");
   },
 
-  async "a German browser takes 16,05 and writes its values with commas"(_, address) {
+  async "a German browser writes the start values and the running values with commas"(_, address) {
     const german = await LaunchBrowser({ language: "de-DE" });
     try {
       const page = await OpenPage(german, address);
       Equal(await page.evaluate(() => window.OrbiluxPage.separator), ",", "the separator of de-DE");
-      const refused = await RunTicks(page, 10);
-      Equal(refused.error, "'16.05' is not a valid floating point value.", "the window's CX2 text");
-      await page.keyboard.press("Enter");
-      Equal(await page.evaluate(() => document.activeElement.id), "CX2", "the focus after the box");
-      await SetStartTexts(page, With({ CX2: "16,05" }));
+      const commas = WindowValues.map((text) => text.replace(".", ","));
+      Equal(await Texts(page, StartBoxes), commas, "the start texts");
       await page.click("#ShowValues");
       const end = await RunTicks(page, 20000);
       const native = Render(renderer, WindowValues, 20000);
@@ -453,12 +429,18 @@ const Tests = {
       Equal(end.ticks, 20000, "the ticks");
       const mean = (await Texts(page, ["ddT"]))[0];
       Check(/^\d+,\d{6}$/.test(mean), `the mean period '${mean}' has its comma`);
+      // A point is no separator there, as in the window.
+      await SetStartTexts(page, With({ CX2: "16.05" }));
+      const refused = await RunTicks(page, 10);
+      Equal(refused.error, "'16.05' is not a valid floating point value.", "a point in CX2");
+      await page.keyboard.press("Enter");
+      Equal(await page.evaluate(() => document.activeElement.id), "CX2", "the focus after the box");
     } finally {
       await german.close();
     }
   },
 
-  ...OfflineTests(pageFolder, renderer),
+  ...OfflineTests(pageFolder, renderer, Table),
 };
 
 const server = await Serve(pageFolder, 0);

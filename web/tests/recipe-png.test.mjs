@@ -2,12 +2,11 @@
 // The page's inflating of a compressed recipe text, in Node's own DecompressionStream.
 //   node --test web/tests/recipe-png.test.mjs
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
 import { test } from "node:test";
 import { deflateSync } from "node:zlib";
+import { InflatedStart } from "../page/recipe-png.js";
 import { ZeroBomb } from "./HostilePictures.mjs";
 
-const RecipePng = createRequire(import.meta.url)("../page/recipe-png.js");
 const Limit = 4096;
 
 test("a stream inflates to its end, or stops one byte past the limit", async () => {
@@ -20,7 +19,7 @@ test("a stream inflates to its end, or stops one byte past the limit", async () 
     { what: "not zlib", stream: Buffer.from("not zlib at all"), text: Buffer.alloc(0), ended: false },
   ];
   for (const { what, stream, text: expected, ended } of cases) {
-    const inflated = await RecipePng.InflatedStart(new Uint8Array(stream), Limit);
+    const inflated = await InflatedStart(new Uint8Array(stream), Limit);
     assert.equal(inflated.ended, ended, what);
     if (expected) {
       assert.deepEqual(Buffer.from(inflated.text), expected, what);

@@ -15,8 +15,7 @@ for (const view of [
   { file: "web-page.png", width: 1030, height: 630, deviceScaleFactor: 1, isMobile: false },
   { file: "web-page-phone.png", width: 390, height: 844, deviceScaleFactor: 2, isMobile: true },
 ]) {
-  const page = await OpenPage(browser, address);
-  await page.setViewport(view);
+  const page = await OpenPage(browser, address, "", view);
   await page.click("#ShowValues");
   await RunTicks(page, 40000);
   await page.evaluate(() => document.activeElement.blur());
