@@ -11,12 +11,20 @@
 # focus change takes to reach the client and to be spoken by Orca, and what Orca said and
 # the box holds. Not part of CI.
 #
-#   scripts/check-accessibility.sh [PROGRAM]    (default build/release/app/orbilux)
+# Then, for the window and for the page in Chromium (scripts/accessibility-pace.py): the
+# accessibility events a second while running, Orca's processor time per run, what Orca says
+# while the focus is on a running value, and the error box's speech.
+#
+#   scripts/check-accessibility.sh [PROGRAM [PAGE_FOLDER]]
+#       (default build/release/app/orbilux and build/web, the page only if built;
+#       TARGETS="window page" by default, either alone to check only that)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=$(realpath "${1:-build/release/app/orbilux}")
+page=$(realpath "${2:-build/web}")
 run_seconds=${RUN_SECONDS:-10}
+targets=${TARGETS:-window page}
 bash scripts/setup.sh accessibility
 [[ -x "$program" ]] || { echo "no program at $program (make run builds it)" >&2; exit 1; }
 
@@ -202,33 +210,63 @@ for what, spoken in latencies.items():
 monitor.terminate()
 CLIENT
 
-dbus-run-session -- bash -c '
-  set -euo pipefail
-  work=$0
-  # Whatever this session starts ends with it, Orca first: a speech server gone before it
-  # would make it start one of its own, and the speech server would outlive the bus.
-  orca=
-  end_session() {
-    [[ -z $orca ]] || { kill "$orca" 2>/dev/null; wait "$orca" || true; }
-    kill $(jobs -p) 2>/dev/null || true
-    wait || true
-  }
-  trap end_session EXIT
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-  sleep 1
-  openbox >"$work/openbox.log" 2>&1 &
-  speech-dispatcher --run-single --config-dir "$work/speech" \
-    --socket-path "$XDG_RUNTIME_DIR/speechd.sock" --timeout 0 --log-dir "$work" \
-    --log-level 1 >"$work/speech-dispatcher.log" 2>&1 &
-  orca --replace --user-prefs "$work/orca" >"$work/orca.log" 2>&1 &
-  orca=$!
-  for _ in $(seq 100); do grep -q "Screen reader on" "$work/spoken.log" && break; sleep 0.1; done
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$work/program.log" 2>&1 &
-  xdotool search --sync --name "^Orbilux$" windowactivate >/dev/null 2>&1 || true
-  address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress | tr -d " ")
-  status=0
-  timeout 300 /usr/bin/python3 -u "$work/client.py" "$2" "$address" "$work/spoken.log" ||
-    status=$?
-  exit $status
-' "$work" "$program" "$run_seconds" 2> >(grep -v "Failed to set fd limit" >&2)
+# One session of the desktop stack: the bus, openbox, the speech server and Orca, then the
+# target that $1 starts, then the client that $2 runs ($address, $orca and $work are set).
+session() {
+  dbus-run-session -- bash -c '
+    set -euo pipefail
+    work=$0 launch=$1 client=$2
+    # Whatever this session starts ends with it, Orca first: a speech server gone before it
+    # would make it start one of its own, and the speech server would outlive the bus.
+    orca=
+    end_session() {
+      # Orca may not end on a polite request while a dialog is open.
+      if [[ -n $orca ]]; then
+        kill "$orca" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$orca" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$orca" 2>/dev/null || true
+        wait "$orca" 2>/dev/null || true
+      fi
+      kill $(jobs -p) 2>/dev/null || true
+      wait || true
+    }
+    trap end_session EXIT
+    : >"$work/spoken.log"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+    sleep 1
+    openbox >"$work/openbox.log" 2>&1 &
+    speech-dispatcher --run-single --config-dir "$work/speech" \
+      --socket-path "$XDG_RUNTIME_DIR/speechd.sock" --timeout 0 --log-dir "$work" \
+      --log-level 1 >"$work/speech-dispatcher.log" 2>&1 &
+    orca --replace --user-prefs "$work/orca" >"$work/orca.log" 2>&1 &
+    orca=$!
+    for _ in $(seq 100); do grep -q "Screen reader on" "$work/spoken.log" && break; sleep 0.1; done
+    eval "$launch"
+    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress | tr -d " ")
+    status=0
+    eval "$client" || status=$?
+    exit $status
+  ' "$work" "$1" "$2" 2> >(grep -v "Failed to set fd limit" >&2)
+}
+
+export program run_seconds page
+start_window='QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
+  xdotool search --sync --name "^Orbilux$" windowactivate >/dev/null 2>&1 || true'
+# The page from its own server in a headful Chromium that always builds its accessibility tree.
+start_page='node web/serve.mjs "$page" 0 >"$work/serve.log" 2>&1 &
+  for _ in $(seq 100); do grep -q http "$work/serve.log" && break; sleep 0.1; done
+  chromium --no-sandbox --force-renderer-accessibility --no-first-run --no-default-browser-check \
+    --user-data-dir="$work/chromium" --window-size=1100,700 --app="$(grep -o "http[^ ]*" "$work/serve.log" | head -1)" \
+    >"$work/chromium.log" 2>&1 &'
+pace='timeout 300 /usr/bin/python3 -u scripts/accessibility-pace.py'
+
+if [[ " $targets " == *" window "* ]]; then
+  echo "=== the window: $program"
+  session "$start_window" 'timeout 300 /usr/bin/python3 -u "$work/client.py" "$run_seconds" "$address" "$work/spoken.log"'
+  session "$start_window" "$pace orbilux \"\$run_seconds\" \"\$work/spoken.log\" \"\$orca\""
+fi
+if [[ " $targets " == *" page "* && -f $page/index.html ]]; then
+  echo "=== the page: $page"
+  session "$start_page" "$pace chrom \"\$run_seconds\" \"\$work/spoken.log\" \"\$orca\""
+fi

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window's controls as the run uses them: the start boxes in Run's order, the value
 // boxes in the order the run gives their texts, Run, Stop and "ON".
+import { TValueBoxNews } from "./value-box-news.js";
+
 const $ = (id) => document.getElementById(id);
 
 export class TControls {
@@ -11,6 +13,7 @@ export class TControls {
     this.run = $("Button1");
     this.stop = $("Button2");
     this.showValues = $("ShowValues");
+    this.news = new TValueBoxNews([...this.valueBoxes, this.meanBox]);
   }
 
   StartTexts() {
@@ -21,14 +24,23 @@ export class TControls {
     texts.forEach((text, i) => (this.startBoxes[i].value = text));
   }
 
-  // What the core says is due (messages.js).
+  // What the core says is due (messages.js), shown at once; assistive tools hear of it
+  // after a refresh (`Refreshed`) or at once (`TellAll`).
   WriteDue(due) {
     if (due.valuesDue) {
-      due.values.forEach((text, i) => Show(this.valueBoxes[i], text));
+      due.values.forEach((text, i) => this.news.Show(this.valueBoxes[i], text));
     }
     if (due.meanDue) {
-      Show(this.meanBox, due.mean);
+      this.news.Show(this.meanBox, due.mean);
     }
+  }
+
+  Refreshed() {
+    this.news.Refreshed();
+  }
+
+  TellAll() {
+    this.news.TellAll();
   }
 
   SetRunning(running) {
@@ -39,15 +51,6 @@ export class TControls {
     // in the window.
     if (focused === (running ? this.run : this.stop)) {
       (running ? this.stop : this.run).focus();
-    }
-  }
-}
-
-function Show(box, text) {
-  if (box.value !== text) {
-    box.value = text;
-    if (document.activeElement === box) {
-      box.setSelectionRange(0, 0); // a long number shows its leading digits
     }
   }
 }

@@ -7,6 +7,7 @@ export class TErrorBox {
   constructor() {
     this.dialog = $("ErrorBox");
     this.waiting = []; // the messages still to show, with the box to focus after each
+    $("ErrorBoxOK").addEventListener("click", () => this.dialog.close());
     this.dialog.addEventListener("close", () => {
       this.waiting.shift();
       this.ShowNext();

@@ -33,6 +33,9 @@ export class TRun {
         this.pending.due.meanDue &&= !due.meanDue;
       }
       controls.WriteDue(due);
+      if (!this.running) {
+        controls.TellAll();
+      }
     });
   }
 
@@ -70,6 +73,7 @@ export class TRun {
     if (frame) {
       this.picture.Draw(frame);
       this.controls.WriteDue(frame.due);
+      this.controls.Refreshed();
     }
   }
 
@@ -83,6 +87,7 @@ export class TRun {
       this.SetRunning(false);
     }
     this.controls.WriteDue(frame.due);
+    this.controls.TellAll();
     if (frame.error) {
       this.errorBox.Show(frame.error);
     }

@@ -128,6 +128,30 @@ async function DrawsTheRenderersPictures(page, table) {
   }
 }
 
+// The page's accessibility tree as Chromium gives it to assistive tools, in the tree's
+// order, depth first from its root, which is what a screen reader's browse mode reads.
+async function AccessibleNodes(page) {
+  const session = await page.createCDPSession();
+  await session.send("Accessibility.enable");
+  const { nodes } = await session.send("Accessibility.getFullAXTree");
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const inOrder = [];
+  const visit = (node) => {
+    inOrder.push(node);
+    for (const child of node.childIds ?? []) {
+      if (byId.has(child)) {
+        visit(byId.get(child));
+      }
+    }
+  };
+  visit(nodes.find((node) => !node.parentId));
+  return inOrder;
+}
+
+// How many boxes' texts differ between two lists.
+const Changed = (before, after) => after.filter((text, i) => text !== before[i]).length;
+
 const Tests = {
   async "the canvas holds the native renderer's picture, and the boxes its final values, with either module"(browser, address) {
     const table = [];
@@ -369,22 +393,7 @@ const Tests = {
 
   async "the accessibility tree names and describes every control as the window does"(browser, address) {
     const page = await OpenPage(browser, address);
-    const session = await page.createCDPSession();
-    await session.send("Accessibility.enable");
-    const { nodes } = await session.send("Accessibility.getFullAXTree");
-    // In the tree's order, depth first from its root.
-    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-    const inOrder = [];
-    const visit = (node) => {
-      inOrder.push(node);
-      for (const child of node.childIds ?? []) {
-        if (byId.has(child)) {
-          visit(byId.get(child));
-        }
-      }
-    };
-    visit(nodes.find((node) => !node.parentId));
-    const described = inOrder
+    const described = (await AccessibleNodes(page))
       .filter((node) => !node.ignored && ["textbox", "button", "checkbox", "group", "image", "img", "region"].includes(node.role?.value))
       .map((node) => ({
         role: node.role.value,
@@ -413,6 +422,78 @@ const Tests = {
     const found = described.map((node) => ({ ...node, role: node.role === "img" ? "image" : node.role }));
     expected.forEach((control, i) => Equal(found[i], control, `the tree's control ${i + 1}`));
     Equal(found.length, expected.length, "the tree's controls");
+  },
+
+  async "assistive tools hear one running value per refresh, the focused box at once, every box at Stop"(browser, address) {
+    const page = await OpenPage(browser, address);
+    await page.click("#ShowValues");
+    await page.evaluate(() => {
+      window.stopped = window.OrbiluxPage.StopAfter(0); // no limit: the run goes on until Stop
+      document.getElementById("Button1").click();
+    });
+    await page.waitForFunction(() => !document.getElementById("Button2").disabled);
+    await page.focus("#Button2");
+    await page.evaluate(() => void window.OrbiluxPage.WatchValueBoxes());
+    // Counted by refreshes: forty with the focus on Stop, forty on the first running value.
+    await page.waitForFunction(() => window.OrbiluxPage.watchedValueBoxes.length >= 40);
+    await page.focus(`#${ValueBoxes[0]}`);
+    await page.waitForFunction(() => window.OrbiluxPage.watchedValueBoxes.filter((seen) => seen.focus !== "Button2").length >= 40);
+    // What the screen shows ahead of a box's own text is hidden from assistive tools.
+    const session = await page.createCDPSession();
+    const { root } = await session.send("DOM.getDocument");
+    const { nodeId } = await session.send("DOM.querySelector", { nodeId: root.nodeId, selector: ".shown-value:not([hidden])" });
+    Check(nodeId, "a box showing a text it has not told yet");
+    const { nodes } = await session.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false });
+    Check(nodes.every((node) => node.ignored), `the screen's copy of a text is not in the tree: ${JSON.stringify(nodes)}`);
+    await session.detach();
+    await page.click("#Button2");
+    const watched = await page.evaluate(async () => {
+      await window.stopped;
+      return window.OrbiluxPage.StoppedWatching();
+    });
+    const after = watched.pop();
+
+    const steps = watched.slice(1).map((seen, i) => ({ seen, before: watched[i] }));
+    const onStop = steps.filter(({ seen, before }) => seen.focus === "Button2" && before.focus === "Button2");
+    const told = onStop.map(({ seen, before }) => Changed(before.told, seen.told));
+    const shown = onStop.map(({ seen, before }) => Changed(before.shown, seen.shown));
+    Check(Math.max(...told) === 1, `at most one box tells per refresh: ${told}`);
+    Check(told.filter((n) => n > 0).length >= onStop.length / 4, `the boxes tell in turn: ${told}`);
+    Check(Math.max(...shown) > 3, `the screen shows every box's new text at each refresh: ${shown}`);
+
+    const focused = steps.filter(({ seen, before }) => seen.focus === ValueBoxes[0] && before.focus === ValueBoxes[0]);
+    Check(focused.length >= 30, `refreshes with the focus on ${ValueBoxes[0]}: ${focused.length}`);
+    for (const { seen } of focused) {
+      Equal(seen.told[0], seen.shown[0], `${ValueBoxes[0]} focused: it tells what it shows`);
+    }
+    Check(focused.filter(({ seen, before }) => seen.told[0] !== before.told[0]).length > focused.length / 2, `${ValueBoxes[0]} focused tells at each refresh`);
+    Equal(after.told, after.shown, "at Stop every box tells what it shows");
+    const tree = await AccessibleNodes(page);
+    Equal(
+      [...ValueBoxes, Table.meanPeriodBox].map((id) => tree.find((node) => node.name?.value === Table.Component(id).spoken)?.value?.value),
+      after.told,
+      "the tree's values of the boxes"
+    );
+  },
+
+  async "the error box is an alert dialog named by its caption and described by its message alone"(browser, address) {
+    const page = await OpenPage(browser, address);
+    await SetStartTexts(page, With({ CV2: "abc" }));
+    await RunTicks(page, 10);
+    const tree = await AccessibleNodes(page);
+    const at = tree.findIndex((node) => node.role?.value === "alertdialog");
+    Check(at >= 0, `an alert dialog in the tree: ${tree.map((node) => node.role?.value).join(" ")}`);
+    const dialog = tree[at];
+    Equal([dialog.name?.value, dialog.description?.value], ["Orbilux", "'abc' is not a valid floating point value."], "its name and description");
+    const inside = [];
+    const visit = (node) => (inside.push(node), (node.childIds ?? []).forEach((id) => visit(tree.find((n) => n.nodeId === id) ?? { childIds: [] })));
+    visit(dialog);
+    const heard = inside.filter((node) => !node.ignored && node !== dialog);
+    Check(!heard.some((node) => node.role?.value === "form"), "no form in the dialog");
+    Check(!heard.some((node) => /\u26D4/u.test(node.name?.value ?? "")), "no symbol in its speech");
+    Check(heard.some((node) => node.role?.value === "button" && node.name?.value === "OK"), "its OK");
+    await page.keyboard.press("Enter");
+    Equal(await page.evaluate(() => [document.getElementById("ErrorBox").open, document.activeElement.id]), [false, "CV2"], "OK closes it");
   },
 
   async "a German browser writes the start values and the running values with commas"(_, address) {

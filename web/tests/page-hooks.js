@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the tests and the bench ask of the page, put into it only by them (PageSupport.mjs
 // adds it as a module script): window.OrbiluxPage with the next run stopping by itself after
-// an exact number of ticks, the pictures drawn, and the bare tick in a worker of its own.
+// an exact number of ticks, the pictures drawn, what the value boxes tell assistive tools at
+// each refresh, and the bare tick in a worker of its own.
 import { picture, session } from "./main.js";
 import { ModuleAddress } from "./module-choice.js";
 
@@ -12,6 +13,19 @@ picture.addEventListener("drawn", ({ detail }) => {
   firstPicture ??= drawn;
   frames.push({ ticks: detail.ticks, at: detail.sentAt, drawn });
 });
+
+// While watched, at each picture drawn (before its texts are written): each running-value
+// box's own text, which assistive tools read, the text the screen shows in it, and the focus.
+let watched = null;
+const Watch = () => {
+  const boxes = [...facts.runningValueBoxes, facts.meanPeriodBox].map((id) => document.getElementById(id));
+  watched.push({
+    focus: document.activeElement.id,
+    told: boxes.map((box) => box.value),
+    shown: boxes.map((box) => (box.nextElementSibling.hidden ? box.value : box.nextElementSibling.textContent)),
+  });
+};
+picture.addEventListener("drawn", () => watched && Watch());
 
 // The next run stops by itself after `tickLimit` ticks (0: at Stop), and its end is told.
 let tickLimit = 0;
@@ -53,6 +67,19 @@ window.OrbiluxPage = {
     return firstPicture;
   },
   shownTicks: () => picture.ticks,
+  WatchValueBoxes() {
+    watched = [];
+    return watched;
+  },
+  get watchedValueBoxes() {
+    return watched;
+  },
+  StoppedWatching() {
+    Watch(); // the texts after Stop
+    const all = watched;
+    watched = null;
+    return all;
+  },
   StopAfter(ticks) {
     tickLimit = ticks;
     return new Promise((resolve) => (resolveStopped = resolve));
