@@ -48,13 +48,12 @@ TEST_F(MainFormStartValueMenu, RandomiseFillsTheBoxesFromTheSeedItNames) {
 
     RunTicks(100);
     Refresh();
-    EXPECT_EQ(Form().PictureRecipe().Values, ParseStartValueTexts([&] {
-                  std::vector<std::string> words;
-                  for (const QString& text : Boxes()) {
-                      words.push_back(text.toStdString());
-                  }
-                  return std::vector<std::string_view>(words.begin(), words.end());
-              }()));
+    std::vector<std::string> words; // outlives the views of it that are read
+    for (const QString& text : Boxes()) {
+        words.push_back(text.toStdString());
+    }
+    EXPECT_EQ(Form().PictureRecipe().Values,
+              ParseStartValueTexts(std::vector<std::string_view>(words.begin(), words.end())));
     QTest::keyClick(Form().A1, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(Action("Randomise")->toolTip().contains(QString::number(seed)))
         << "a fresh seed each time";
