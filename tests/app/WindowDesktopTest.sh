@@ -59,7 +59,16 @@ window=$(wait_for_window "$app" NORMAL) || fail "no window at -qwindowgeometry 9
 read -r width height <<<"$(xwininfo -id "$window" | sed -n 's/.*\(Width\|Height\): *//p' | tr '\n' ' ')"
 ((width <= 1024 && height <= 768)) || fail "a window of ${width}x$height on a screen of 1024x768"
 import -window root "$scratch/huge.png"
-xdotool windowactivate --sync "$window" key alt+F4
+# Alt+F4 asked again every two seconds: on a loaded machine the window manager may not have
+# given the window the focus yet (xdotool's --sync can wait for ever for it).
+for attempt in $(seq 10); do
+  xdotool windowactivate "$window" key alt+F4 2>/dev/null || true
+  for _ in $(seq 20); do
+    kill -0 "$app" 2>/dev/null || break 2
+    sleep 0.1
+  done
+  ((attempt < 10)) || { kill "$app"; fail "the window at -qwindowgeometry 99999x99999 did not close on Alt+F4"; }
+done
 status=0
 wait "$app" || status=$?
 ((status == 0)) || fail "closed at -qwindowgeometry 99999x99999, it ended with status $status: $(cat "$scratch/huge.log")"
