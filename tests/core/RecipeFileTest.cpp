@@ -3,6 +3,7 @@
 
 #include "core/Exceptions.h"
 #include "core/TMemorySource.h"
+#include "tests/support/PngChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,6 @@ namespace {
 
 const std::string Values = "250 250 0 0 1 0.3 120 40 90 30 9.1 0.3";
 
-std::string BigEndian(std::uint32_t value) {
-    return {static_cast<char>(value >> 24U), static_cast<char>(value >> 16U),
-            static_cast<char>(value >> 8U), static_cast<char>(value)};
-}
-
-std::string Chunk(const std::string& type, const std::string& data) {
-    const std::string typed = type + data;
-    const uLong crc =
-        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
-    return BigEndian(static_cast<std::uint32_t>(data.size())) + typed +
-           BigEndian(static_cast<std::uint32_t>(crc));
-}
-
 std::string Compressed(const std::string& text) {
     uLongf size = compressBound(text.size());
     std::string out(size, '\0');
@@ -41,12 +29,12 @@ std::string Compressed(const std::string& text) {
 }
 
 const std::string Signature = "\x89PNG\r\n\x1a\n";
-const std::string Header = Chunk("IHDR", std::string(13, '\1'));
-const std::string Image = Chunk("IDAT", std::string(100, 'x'));
-const std::string End = Chunk("IEND", "");
+const std::string Header = PngChunk("IHDR", std::string(13, '\1'));
+const std::string Image = PngChunk("IDAT", std::string(100, 'x'));
+const std::string End = PngChunk("IEND", "");
 
 std::string Text(const std::string& key, const std::string& text) {
-    return Chunk("tEXt", key + '\0' + text);
+    return PngChunk("tEXt", key + '\0' + text);
 }
 
 std::string Png(const std::string& chunks) {
@@ -81,13 +69,14 @@ TEST(RecipeFile, ReadsTheRecipeOfEveryPictureWithoutItsImage) {
          ""},
         {"after the image", Png(Image + Text("Orbilux Values", Values)), std::nullopt, ""},
         {"zTXt",
-         Png(Chunk("zTXt", "Orbilux Values" + std::string(2, '\0') + Compressed(Values)) +
+         Png(PngChunk("zTXt", "Orbilux Values" + std::string(2, '\0') + Compressed(Values)) +
              Text("Orbilux Options", "--scale 4")),
          std::nullopt, "--scale 4"},
         {"iTXt, compressed",
-         Png(Chunk("iTXt", "Orbilux Values" + std::string("\0\1\0en\0\0", 7) + Compressed(Values))),
+         Png(PngChunk("iTXt",
+                      "Orbilux Values" + std::string("\0\1\0en\0\0", 7) + Compressed(Values))),
          std::nullopt, ""},
-        {"iTXt", Png(Chunk("iTXt", "Orbilux Values" + std::string("\0\0\0\0\0", 5) + Values)),
+        {"iTXt", Png(PngChunk("iTXt", "Orbilux Values" + std::string("\0\0\0\0\0", 5) + Values)),
          std::nullopt, ""},
         {"the first of two", Png(Text("Orbilux Values", Values) + Text("Orbilux Values", "1")),
          std::nullopt, ""},
@@ -136,8 +125,8 @@ TEST(RecipeFile, ReadsTheRecipeOfEveryPictureWithoutItsImage) {
 TEST(RecipeFile, RefusesADamagedPictureInOneShortLine) {
     std::string badCrc = Text("Orbilux Values", Values);
     badCrc[badCrc.size() - 1] ^= 1;
-    const std::string bomb = Chunk("zTXt", "Orbilux Values" + std::string(2, '\0') +
-                                               Compressed(std::string(1 << 20, '1')));
+    const std::string bomb = PngChunk("zTXt", "Orbilux Values" + std::string(2, '\0') +
+                                                  Compressed(std::string(1 << 20, '1')));
     const std::string values = Text("Orbilux Values", Values);
     const struct {
         const char* What = "";
@@ -149,16 +138,16 @@ TEST(RecipeFile, RefusesADamagedPictureInOneShortLine) {
         {"truncated inside it", Png(values).substr(0, 60),
          "the PNG is damaged: it ends inside a text chunk"},
         {"a bad check sum", Png(badCrc), "the PNG is damaged: a text chunk fails its check sum"},
-        {"a huge declared size", Signature + Header + BigEndian(0xfffffff0U) + "IDAT",
+        {"a huge declared size", Signature + Header + BigEndian32(0xfffffff0U) + "IDAT",
          "the PNG is damaged: a chunk's length is beyond the format's limit"},
         {"a huge text", Png(Text("Orbilux Values", std::string(10000, '9'))),
          "the PNG is damaged: its 'Orbilux Values' text is longer than 4096 bytes"},
         {"a decompression bomb", Png(bomb),
          "the PNG is damaged: its 'Orbilux Values' text is longer than 4096 bytes"},
         {"a broken zTXt",
-         Png(Chunk("zTXt", "Orbilux Values" + std::string(2, '\0') + "not zlib at all")),
+         Png(PngChunk("zTXt", "Orbilux Values" + std::string(2, '\0') + "not zlib at all")),
          "the PNG is damaged: its 'Orbilux Values' text does not decompress"},
-        {"no end to a keyword", Png(Chunk("tEXt", "Orbilux Values")),
+        {"no end to a keyword", Png(PngChunk("tEXt", "Orbilux Values")),
          "the PNG is damaged: a text chunk has no end to its keyword"},
         {"a truncated JPEG", Jpeg(Comment("Orbilux Values: " + Values)).substr(0, 30),
          "the JPEG is damaged: it ends inside a comment"},
@@ -196,11 +185,11 @@ TEST(RecipeFile, RefusesADamagedPictureInOneShortLine) {
 TEST(RecipeFile, AsksItsInflaterOnlyForTheRecipesSoundTexts) {
     const std::string recipe = Compressed(Values);
     const std::string zTXt = "Orbilux Values" + std::string(2, '\0') + recipe;
-    std::string badCrc = Chunk("zTXt", zTXt);
+    std::string badCrc = PngChunk("zTXt", zTXt);
     badCrc[badCrc.size() - 1] ^= 1;
     const std::string comment =
-        Chunk("zTXt", "Comment" + std::string(2, '\0') + Compressed(std::string(1 << 20, 'c')));
-    const std::string picture = Png(comment + Chunk("zTXt", zTXt) + Image);
+        PngChunk("zTXt", "Comment" + std::string(2, '\0') + Compressed(std::string(1 << 20, 'c')));
+    const std::string picture = Png(comment + PngChunk("zTXt", zTXt) + Image);
     // The inflater's answer as its two fields: g++ 12 at -O3 takes a TInflatedText's string
     // inside the table for uninitialised.
     const struct {

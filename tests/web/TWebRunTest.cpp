@@ -5,6 +5,7 @@
 #include "core/Exceptions.h"
 #include "core/RunMessages.h"
 #include "core/TraceGeometry.h"
+#include "tests/support/PngChunk.h"
 #include "tests/support/TFakeCounter.h"
 #include "tests/support/WindowStartValues.h"
 
@@ -31,27 +32,15 @@ TStartTexts WindowTexts(const std::string& separator = ".") {
     return texts;
 }
 
-std::string BigEndian(std::uint32_t value) {
-    return {static_cast<char>(value >> 24U), static_cast<char>(value >> 16U),
-            static_cast<char>(value >> 8U), static_cast<char>(value)};
-}
-
-std::string Chunk(const std::string& type, const std::string& data) {
-    const std::string typed = type + data;
-    const uLong crc =
-        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
-    return BigEndian(static_cast<std::uint32_t>(data.size())) + typed +
-           BigEndian(static_cast<std::uint32_t>(crc));
-}
-
 // A PNG with one zTXt chunk per text, under the recipe's key of values; the streams are
 // whatever bytes are given, since the module has no zlib and only hands them on.
 std::string PngOfCompressedValues(const std::vector<std::string>& streams) {
     std::string chunks;
     for (const std::string& stream : streams) {
-        chunks += Chunk("zTXt", "Orbilux Values" + std::string(2, '\0') + stream);
+        chunks += PngChunk("zTXt", "Orbilux Values" + std::string(2, '\0') + stream);
     }
-    return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", std::string(13, '\1')) + chunks + Chunk("IEND", "");
+    return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", std::string(13, '\1')) + chunks +
+           PngChunk("IEND", "");
 }
 
 // The page's run in a German browser, on a clock that moves 0.07 s at every reading.
