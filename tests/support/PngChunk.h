@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <string>
+#include <zlib.h>
 
 // A 32-bit number as PNG writes it, most significant byte first.
 inline std::string BigEndian32(std::uint32_t value) {
