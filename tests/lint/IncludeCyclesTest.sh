@@ -11,13 +11,13 @@ failures=0
 
 # stage NAME FILE=TEXT...: a tree of tracked files; "\n" in a TEXT ends a line.
 stage() {
-  local tree=$scratch/$1 spec
+  local tree=$scratch/$1 entry
   shift
   mkdir -p "$tree"
   git -C "$tree" init -q
-  for spec in "$@"; do
-    mkdir -p "$(dirname "$tree/${spec%%=*}")"
-    printf '%b\n' "${spec#*=}" >"$tree/${spec%%=*}"
+  for entry in "$@"; do
+    mkdir -p "$(dirname "$tree/${entry%%=*}")"
+    printf '%b\n' "${entry#*=}" >"$tree/${entry%%=*}"
   done
   git -C "$tree" add -A
   echo "$tree"
