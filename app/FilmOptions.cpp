@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/FilmOptions.h"
 
+#include "app/OptionNumber.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
 #include "core/StrToFloat.h"
@@ -20,16 +21,11 @@ std::uint32_t FilmFps(std::string_view text) {
 }
 
 double FilmSeconds(std::string_view text) {
-    double seconds = 0;
-    try {
-        seconds = StrToFloat(text, TFormatSettings{});
-    } catch (const Exception&) {
-        seconds = 0;
-    }
-    if (!(seconds > 0 && seconds <= MostFilmSeconds)) {
+    const std::optional<double> seconds = PositiveUpTo(text, MostFilmSeconds);
+    if (!seconds) {
         throw TUsageError("--seconds takes the film's length in seconds, above 0 and up to 3600, "
                           "not " +
                           ShortQuoted(text));
     }
-    return seconds;
+    return *seconds;
 }

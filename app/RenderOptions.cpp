@@ -5,6 +5,7 @@
 #include "app/FrameFolder.h"
 #include "app/NamedStartValues.h"
 #include "app/NumberedFileName.h"
+#include "app/OptionNumber.h"
 #include "app/OutputFile.h"
 #include "app/RenderErrors.h"
 #include "core/Exceptions.h"
@@ -61,17 +62,12 @@ QColor Colour(std::string_view option, std::string_view text) {
 }
 
 double LineWidth(std::string_view text) {
-    double width = 0;
-    try {
-        width = StrToFloat(text, TFormatSettings{});
-    } catch (const Exception&) {
-        width = 0;
-    }
-    if (!(width > 0 && width <= LargestLineWidth)) {
+    const std::optional<double> width = PositiveUpTo(text, LargestLineWidth);
+    if (!width) {
         throw TUsageError("--line-width takes a width in pixels above 0 and up to 256, not " +
                           ShortQuoted(text));
     }
-    return width;
+    return *width;
 }
 
 // One option: its name, whether a value follows it, and what it sets.
